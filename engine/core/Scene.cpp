@@ -1,0 +1,302 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/SceneObject.h"
+
+namespace nl {
+
+Scene::Scene() {
+  slots_.emplace_back();  // slot 0 is "none"
+  layerNames_[0] = "Default";
+  layerNames_[1] = "TransparentFX";
+  layerNames_[2] = "Ignore Raycast";
+  layerNames_[4] = "Water";
+  layerNames_[5] = "UI";
+}
+
+Scene::~Scene() { Shutdown(); }
+
+void Scene::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  for (auto& s : subsystems_) s->OnShutdown(*this);
+  // Objects go before the subsystems their components may still talk to.
+  auto roots = roots_;
+  for (SceneObject* r : roots) DestroyImmediateSilently(*r);
+  components_.clear();
+  subsystems_.clear();
+}
+
+SceneObject& Scene::Allocate(std::string name) {
+  uint32_t index;
+  if (!freeSlots_.empty()) {
+    index = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& slot = slots_[index];
+  slot.object = std::make_unique<SceneObject>(*this, ObjectHandle{index, slot.generation}, std::move(name));
+  ++liveObjects_;
+  return *slot.object;
+}
+
+SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
+  SceneObject& o = Allocate(std::move(name));
+  o.parent_ = parent;
+  (parent ? parent->children_ : roots_).push_back(&o);
+  return o;
+}
+
+SceneObject* Scene::Resolve(ObjectHandle h) const {
+  if (h.index == 0 || h.index >= slots_.size()) return nullptr;
+  const Slot& s = slots_[h.index];
+  if (s.generation != h.generation || !s.object) return nullptr;
+  return s.object.get();
+}
+
+SceneObject* Scene::Find(std::string_view nameOrPath) const {
+  if (nameOrPath.empty()) return nullptr;
+  size_t slash = nameOrPath.find('/');
+  if (slash != std::string_view::npos) {
+    std::string_view rootName = nameOrPath.substr(0, slash);
+    for (SceneObject* r : roots_)
+      if (r->Name() == rootName && !r->destroyPending_)
+        if (SceneObject* o = r->FindChild(nameOrPath.substr(slash + 1))) return o;
+    return nullptr;
+  }
+  SceneObject* found = nullptr;
+  std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
+  while (!stack.empty() && !found) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    if (o->destroyPending_) continue;
+    if (o->Name() == nameOrPath) found = o;
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+  }
+  return found;
+}
+
+SceneObject* Scene::FindWithTag(std::string_view tag) const {
+  SceneObject* found = nullptr;
+  ForEachDepthFirst([&](SceneObject& o) {
+    if (!found && !o.destroyPending_ && o.Tag() == tag) found = &o;
+  });
+  return found;
+}
+
+std::vector<SceneObject*> Scene::FindAllWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  ForEachDepthFirst([&](SceneObject& o) {
+    if (!o.destroyPending_ && o.Tag() == tag) out.push_back(&o);
+  });
+  return out;
+}
+
+int Scene::NameToLayer(std::string_view name) const {
+  for (int i = 0; i < 32; ++i)
+    if (!layerNames_[i].empty() && layerNames_[i] == name) return i;
+  return -1;
+}
+
+const std::string& Scene::LayerName(int layer) const {
+  static const std::string none;
+  return layer >= 0 && layer < 32 ? layerNames_[layer] : none;
+}
+
+void Scene::SetLayerName(int layer, std::string name) {
+  if (layer >= 0 && layer < 32) layerNames_[layer] = std::move(name);
+}
+
+Subsystem& Scene::AddSubsystem(std::unique_ptr<Subsystem> s) {
+  subsystems_.push_back(std::move(s));
+  return *subsystems_.back();
+}
+
+void Scene::OnComponentAttached(Component& c) {
+  c.sequence_ = nextSequence_++;
+  components_.push_back(&c);
+  if (!loading_) RefreshComponent(c);
+}
+
+void Scene::RefreshComponent(Component& c) {
+  if (loading_ || c.object_->destroyPending_) return;
+  SceneObject& o = *c.object_;
+  if (!o.ActiveInHierarchy()) {
+    if (c.enabledCalled_) {
+      c.enabledCalled_ = false;
+      c.OnDisable();
+    }
+    return;
+  }
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    c.Awake();
+  }
+  bool should = c.enabled_ && o.ActiveInHierarchy();
+  if (should && !c.enabledCalled_) {
+    c.enabledCalled_ = true;
+    c.OnEnable();
+  } else if (!should && c.enabledCalled_) {
+    c.enabledCalled_ = false;
+    c.OnDisable();
+  }
+}
+
+void Scene::RefreshActivation(SceneObject& root) {
+  if (loading_) return;
+  // Snapshot first: callbacks may reshape the hierarchy.
+  std::vector<std::pair<ObjectHandle, std::vector<Component*>>> todo;
+  root.ForEachDepthFirst([&](SceneObject& o) {
+    std::vector<Component*> cs;
+    for (auto& c : o.components_) cs.push_back(c.get());
+    todo.emplace_back(o.Handle(), std::move(cs));
+  });
+  for (auto& [h, cs] : todo) {
+    SceneObject* o = Resolve(h);
+    if (!o) continue;
+    for (Component* c : cs)
+      for (auto& owned : o->components_)
+        if (owned.get() == c) { RefreshComponent(*c); break; }
+  }
+}
+
+void Scene::ActivateLoaded() {
+  loading_ = false;
+  for (SceneObject* r : std::vector<SceneObject*>(roots_)) RefreshActivation(*r);
+  for (auto& s : subsystems_) s->OnLevelLoaded(*this);
+}
+
+void Scene::RunStarts() {
+  std::vector<Component*> pending;
+  for (Component* c : components_)
+    if (c && !c->started_ && c->enabledCalled_ && !c->object_->destroyPending_) pending.push_back(c);
+  std::stable_sort(pending.begin(), pending.end(), [](Component* a, Component* b) {
+    if (a->ExecutionOrder() != b->ExecutionOrder()) return a->ExecutionOrder() < b->ExecutionOrder();
+    return a->sequence_ < b->sequence_;
+  });
+  for (Component* c : pending) {
+    // A Start earlier in this pass may have disabled or destroyed it.
+    if (c->started_ || !c->enabledCalled_ || c->object_->destroyPending_) continue;
+    c->started_ = true;
+    c->Start();
+  }
+}
+
+namespace {
+template <class F>
+void ForRunnable(std::vector<Component*>& list, F&& f) {
+  size_t n = list.size();  // components added during the pass wait for the next one
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (c && c->started_ && c->enabledCalled_ && !c->Object().IsBeingDestroyed()) f(*c);
+  }
+}
+}  // namespace
+
+void Scene::RunFixedUpdates() { ForRunnable(components_, [](Component& c) { c.FixedUpdate(); }); }
+void Scene::RunUpdates() { ForRunnable(components_, [](Component& c) { c.Update(); }); }
+void Scene::RunLateUpdates() { ForRunnable(components_, [](Component& c) { c.LateUpdate(); }); }
+
+void Scene::Destroy(SceneObject& object) {
+  if (object.destroyPending_) return;
+  object.ForEachDepthFirst([](SceneObject& o) { o.destroyPending_ = true; });
+  pendingDestroy_.push_back(object.Handle());
+}
+
+void Scene::FlushDestroyed() {
+  while (!pendingDestroy_.empty()) {
+    auto batch = std::move(pendingDestroy_);
+    pendingDestroy_.clear();
+    for (ObjectHandle h : batch) {
+      SceneObject* root = Resolve(h);
+      if (!root) continue;
+      std::vector<SceneObject*> tree;
+      root->ForEachDepthFirst([&](SceneObject& o) { tree.push_back(&o); });
+      for (SceneObject* o : tree)
+        for (auto& c : o->components_)
+          if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->OnDisable();
+          }
+      for (SceneObject* o : tree)
+        for (auto& c : o->components_)
+          if (c->awoken_) c->OnDestroy();
+      for (SceneObject* o : tree)
+        for (auto& s : subsystems_) s->OnObjectDestroyed(*this, *o);
+      Release(*root);
+    }
+  }
+  if (componentsDirty_) CompactComponents();
+}
+
+void Scene::DestroyImmediateSilently(SceneObject& object) { Release(object); }
+
+void Scene::Release(SceneObject& o) {
+  auto& siblings = o.parent_ ? o.parent_->children_ : roots_;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), &o), siblings.end());
+  o.parent_ = nullptr;
+  std::vector<SceneObject*> tree;
+  o.ForEachDepthFirst([&](SceneObject& x) { tree.push_back(&x); });
+  for (SceneObject* x : tree) {
+    for (auto& c : x->components_) {
+      auto it = std::find(components_.begin(), components_.end(), c.get());
+      if (it != components_.end()) *it = nullptr;
+    }
+    componentsDirty_ = true;
+  }
+  // Free deepest first so children never outlive the parent's slot.
+  for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+    SceneObject* x = *it;
+    Slot& slot = slots_[x->Handle().index];
+    x->children_.clear();
+    slot.object.reset();
+    ++slot.generation;
+    freeSlots_.push_back(x->Handle().index);
+    --liveObjects_;
+  }
+}
+
+void Scene::CompactComponents() {
+  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  componentsDirty_ = false;
+}
+
+SceneObject& Scene::CopyTree(const SceneObject& src, SceneObject* parent,
+                             std::vector<std::pair<const SceneObject*, SceneObject*>>& pairs) {
+  SceneObject& dst = CreateObject(src.Name(), parent);
+  dst.tag_ = src.tag_;
+  dst.layer_ = src.layer_;
+  dst.active_ = src.active_;
+  dst.transform_.CopyLocalFrom(src.transform_);
+  pairs.emplace_back(&src, &dst);
+  for (SceneObject* c : src.children_)
+    if (!c->destroyPending_) CopyTree(*c, &dst, pairs);
+  return dst;
+}
+
+SceneObject& Scene::Instantiate(const SceneObject& original, SceneObject* parent) {
+  bool wasLoading = loading_;
+  loading_ = true;  // attach everything first, then wake the copy as a whole
+  std::vector<std::pair<const SceneObject*, SceneObject*>> pairs;
+  SceneObject& copy = CopyTree(original, parent, pairs);
+  std::unordered_map<ObjectHandle, SceneObject*> map;
+  for (auto& [s, d] : pairs) map[s->Handle()] = d;
+  for (auto& [s, d] : pairs)
+    for (auto& c : s->components_) {
+      Component& nc = d->AddComponent(c->Clone());
+      if (registry_)
+        if (const ClassInfo* info = registry_->FindFor(nc))
+          for (auto& f : info->fields)
+            if (f.remap) f.remap(nc, map);
+    }
+  loading_ = wasLoading;
+  if (!loading_) RefreshActivation(copy);
+  return copy;
+}
+
+}  // namespace nl

@@ -1,0 +1,60 @@
+// Puts the engine together: a Scene with its subsystems (headless or windowed backends), the component
+// registry with every library's classes (and the game's, through a callback), the level, and the
+// frame loop. The app and the end-to-end tests both run the game through this.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Scene.h"
+
+namespace nl {
+
+struct RuntimeOptions {
+  bool headless = true;        // no window, null renderer and audio, scripted input
+  bool fullscreen = false;
+  int windowWidth = 1280;      // pixels
+  int windowHeight = 720;
+  uint32_t seed = 1;
+  std::string prefsDir;        // empty: $NIGHTLATCH_PREFS_DIR, else the user's preference folder
+  std::function<void(ComponentRegistry&)> registerGame;  // the game's component classes
+};
+
+class Runtime {
+ public:
+  explicit Runtime(RuntimeOptions options);
+  ~Runtime();
+
+  // Loads a level file; the message names the file and the JSON path of the first mistake.
+  std::optional<std::string> LoadLevel(const std::string& path);
+  void RunFrame(float dt) { loop_.RunFrame(dt); }
+  void RunFrames(int count, float dt) {
+    for (int i = 0; i < count; ++i) loop_.RunFrame(dt);
+  }
+
+  Scene& GetScene() { return *scene_; }
+  ComponentRegistry& Registry() { return registry_; }
+  FrameLoop& Loop() { return loop_; }
+  const RuntimeOptions& Options() const { return options_; }
+  const std::string& PrefsFile() const { return prefsFile_; }
+
+  // The folder the preferences file lives in when nothing overrides it.
+  static std::string DefaultPrefsDir();
+
+ private:
+  RuntimeOptions options_;
+  ComponentRegistry registry_;
+  std::unique_ptr<Scene> scene_;
+  FrameLoop loop_;
+  std::string prefsFile_;
+};
+
+// Where the game's data files are: $NIGHTLATCH_ASSETS, else ./assets, else the source tree's assets.
+std::string AssetsDir();
+
+}  // namespace nl
