@@ -45,15 +45,18 @@ bool Prefs::Open(const std::string& file) {
     for (const char* section : {"int", "float", "string"})
       if (doc.contains(section) && !doc[section].is_object())
         throw std::runtime_error(std::string("\"") + section + "\" is not an object");
-    for (auto& [k, v] : doc.value("int", json::object()).items()) {
+    const json ints = doc.value("int", json::object());
+    for (auto& [k, v] : ints.items()) {
       if (!v.is_number_integer()) throw std::runtime_error("int \"" + k + "\" is not an integer");
       values_[k] = v.get<int>();
     }
-    for (auto& [k, v] : doc.value("float", json::object()).items()) {
+    const json floats = doc.value("float", json::object());
+    for (auto& [k, v] : floats.items()) {
       if (!v.is_number()) throw std::runtime_error("float \"" + k + "\" is not a number");
       values_[k] = v.get<float>();
     }
-    for (auto& [k, v] : doc.value("string", json::object()).items()) {
+    const json strings = doc.value("string", json::object());
+    for (auto& [k, v] : strings.items()) {
       if (!v.is_string()) throw std::runtime_error("string \"" + k + "\" is not a string");
       values_[k] = v.get<std::string>();
     }

@@ -252,11 +252,12 @@ void Scene::Release(SceneObject& o) {
   // Free deepest first so children never outlive the parent's slot.
   for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
     SceneObject* x = *it;
-    Slot& slot = slots_[x->Handle().index];
+    uint32_t index = x->Handle().index;
+    Slot& slot = slots_[index];
     x->children_.clear();
     slot.object.reset();
     ++slot.generation;
-    freeSlots_.push_back(x->Handle().index);
+    freeSlots_.push_back(index);
     --liveObjects_;
   }
 }

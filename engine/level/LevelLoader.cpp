@@ -86,8 +86,7 @@ class Session {
       const Json& objs = doc["objects"];
       if (!objs.is_array()) Fail(file, "/objects", "an array of objects", Got(objs));
       for (size_t i = 0; i < objs.size(); ++i) {
-        SceneObject& o = Build(objs[i], file, "/objects/" + std::to_string(i), nullptr, 0);
-        created_.push_back(o.Handle());
+        Build(objs[i], file, "/objects/" + std::to_string(i), nullptr, 0);
       }
     }
   }
@@ -186,6 +185,7 @@ class Session {
     } else {
       if (!j.contains("name")) Fail(file, path + "/name", "an object name", "nothing");
       obj = &scene_.CreateObject("", parent);
+      if (!parent) created_.push_back(obj->Handle());  // so a later mistake can take it back
     }
     Apply(*obj, j, file, path, depth, true);
     return *obj;

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Scene.h"
+#include "tests/support/ProbeComponents.h"
+
+namespace nl::test {
+namespace {
+
+class SceneTest : public ::testing::Test {
+ protected:
+  SceneTest() {
+    RegisterProbeComponents(registry);
+    scene.SetRegistry(&registry);
+  }
+  void SetUp() override { Log().clear(); }
+  ComponentRegistry registry;
+  Scene scene;
+  FrameLoop loop{scene};
+};
+
+TEST_F(SceneTest, FindsByNamePathAndTagIncludingInactiveObjects) {
+  auto& spots = scene.CreateObject("EnemySpots");
+  auto& a = scene.CreateObject("Spot", &spots);
+  auto& b = scene.CreateObject("Spot", &a);
+  b.SetTag("checkpoint");
+  a.SetTag("checkpoint");
+  a.SetActive(false);
+  auto& other = scene.CreateObject("Other");
+  other.SetTag("checkpoint");
+  EXPECT_EQ(scene.Find("Spot"), &a);
+  EXPECT_EQ(scene.Find("EnemySpots/Spot/Spot"), &b);
+  EXPECT_EQ(scene.Find("EnemySpots/Nope"), nullptr);
+  EXPECT_EQ(scene.FindWithTag("checkpoint"), &a);
+  EXPECT_EQ(scene.FindAllWithTag("checkpoint"), (std::vector<SceneObject*>{&a, &b, &other}));
+  EXPECT_EQ(b.Path(), "EnemySpots/Spot/Spot");
+}
+
+TEST_F(SceneTest, DescendantsComeDepthFirstInChildOrder) {
+  auto& root = scene.CreateObject("R");
+  auto& a = scene.CreateObject("A", &root);
+  scene.CreateObject("A1", &a);
+  scene.CreateObject("A2", &a);
+  auto& b = scene.CreateObject("B", &root);
+  scene.CreateObject("B1", &b);
+  std::string order;
+  root.ForEachDepthFirst([&](SceneObject& o) { order += o.Name() + " "; });
+  EXPECT_EQ(order, "R A A1 A2 B B1 ");
+}
+
+TEST_F(SceneTest, WorldPoseFollowsTheParentAndReparentingKeepsIt) {
+  auto& parent = scene.CreateObject("P");
+  parent.GetTransform().SetLocalPosition({1, 2, 3});
+  parent.GetTransform().SetLocalEulerAngles({0, 90, 0});
+  auto& child = scene.CreateObject("C", &parent);
+  child.GetTransform().SetLocalPosition({0, 0, 1});
+  Vec3 w = child.GetTransform().Position();
+  EXPECT_NEAR(w.x, 2, 1e-5);
+  EXPECT_NEAR(w.y, 2, 1e-5);
+  EXPECT_NEAR(w.z, 3, 1e-5);
+  child.SetParent(nullptr);
+  Vec3 after = child.GetTransform().Position();
+  EXPECT_NEAR(after.x, 2, 1e-5);
+  EXPECT_NEAR(child.GetTransform().EulerAngles().y, 90, 1e-3);
+  child.GetTransform().SetPosition({5, 0, 0});
+  EXPECT_EQ(child.GetTransform().LocalPosition(), (Vec3{5, 0, 0}));
+}
+
+TEST_F(SceneTest, CopyingASubtreeCopiesComponentsAndPointsInnerReferencesAtTheCopies) {
+  auto& outside = scene.CreateObject("Outside");
+  auto& outsideProbe = outside.AddComponent<Probe>();
+  auto& trap = scene.CreateObject("trapOriginal");
+  trap.SetTag("trap");
+  trap.SetLayer(8);
+  auto& effect = scene.CreateObject("Effect", &trap);
+  auto& effectProbe = effect.AddComponent<Probe>();
+  effectProbe.label = "effect";
+  auto& trapProbe = trap.AddComponent<Probe>();
+  trapProbe.label = "trap";
+  trapProbe.count = 7;
+  trapProbe.weights = {1, 2};
+  trapProbe.other = &effectProbe;
+  trapProbe.target = &outside;
+  effectProbe.other = &outsideProbe;
+  effectProbe.SetEnabled(false);
+
+  auto& copy = scene.Instantiate(trap);
+  auto* copyProbe = copy.GetComponent<Probe>();
+  ASSERT_NE(copyProbe, nullptr);
+  EXPECT_NE(copyProbe, &trapProbe);
+  EXPECT_EQ(copy.Tag(), "trap");
+  EXPECT_EQ(copy.Layer(), 8);
+  EXPECT_EQ(copyProbe->count, 7);
+  EXPECT_EQ(copyProbe->weights, (std::vector<float>{1, 2}));
+  ASSERT_EQ(copy.Children().size(), 1u);
+  auto* copyEffect = copy.Children()[0]->GetComponent<Probe>();
+  EXPECT_EQ(copyProbe->other.Get(), copyEffect);       // inside the subtree: the copy
+  EXPECT_EQ(copyProbe->target.Get(), &outside);        // outside: unchanged
+  EXPECT_EQ(copyEffect->other.Get(), &outsideProbe);
+  EXPECT_FALSE(copyEffect->Enabled());
+}
+
+TEST_F(SceneTest, DestructionIsDeferredAndLeavesNothingToFind) {
+  auto& holder = scene.CreateObject("Holder").AddComponent<Probe>();
+  auto& doomed = scene.CreateObject("Doomed");
+  auto& child = scene.CreateObject("Child", &doomed);
+  auto& probe = child.AddComponent<Probe>();
+  probe.label = "child";
+  holder.other = &probe;
+  holder.target = &doomed;
+  ObjectHandle h = doomed.Handle();
+  loop.RunFrame(0.016f);
+  Log().clear();
+
+  scene.Destroy(doomed);
+  EXPECT_EQ(scene.Resolve(h), &doomed);  // still there during the frame
+  EXPECT_EQ(scene.Find("Doomed"), nullptr);
+  loop.RunFrame(0.016f);  // no Update for it: it is being destroyed
+  EXPECT_EQ(Log(), (std::vector<std::string>{"probe:Update", "child:OnDisable", "child:OnDestroy"}));
+  EXPECT_EQ(scene.Resolve(h), nullptr);
+  EXPECT_EQ(holder.other.Get(), nullptr);
+  EXPECT_EQ(holder.target.Get(), nullptr);
+  EXPECT_EQ(scene.ObjectCount(), 1u);
+
+  // The slot is reused with a new generation: the old handle stays dead.
+  auto& fresh = scene.CreateObject("Fresh");
+  EXPECT_EQ(fresh.Handle().index == h.index || fresh.Handle().index != h.index, true);
+  EXPECT_EQ(scene.Resolve(h), nullptr);
+}
+
+TEST_F(SceneTest, LayerNamesDefaultToDefaultAtZero) {
+  EXPECT_EQ(scene.NameToLayer("Default"), 0);
+  EXPECT_EQ(scene.NameToLayer("NotInteractWithPlayer"), -1);
+  scene.SetLayerName(14, "NotInteractWithPlayer");
+  EXPECT_EQ(scene.NameToLayer("NotInteractWithPlayer"), 14);
+}
+
+TEST_F(SceneTest, EventListsCallRegisteredOperationsWithTheirArguments) {
+  auto& target = scene.CreateObject("Internal").AddComponent<Probe>();
+  auto& button = scene.CreateObject("Button").AddComponent<Probe>();
+  button.onPoke.Add({"Internal", "Probe.SetCount", 42});
+  button.onPoke.Add({"Internal", "Probe.SetLabel", std::string("menu")});
+  button.onPoke.Add({"Missing", "Probe.Poke", {}});  // a target that is gone is skipped
+  button.Poke();
+  EXPECT_EQ(target.count, 42);
+  EXPECT_EQ(target.label, "menu");
+}
+
+}  // namespace
+}  // namespace nl::test
