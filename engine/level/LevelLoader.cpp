@@ -68,8 +68,9 @@ class Session {
     }
     if (!doc.is_object()) Fail(file, "", "an object with \"objects\"", Got(doc));
     for (auto& [k, v] : doc.items())
-      if (k != "layers" && k != "prefabs" && k != "include" && k != "objects")
-        Fail(file, "/" + EscapePointer(k), "one of \"layers\", \"prefabs\", \"include\", \"objects\"", "an unknown key");
+      if (k != "layers" && k != "prefabs" && k != "include" && k != "objects" && k != "patches")
+        Fail(file, "/" + EscapePointer(k), "one of \"layers\", \"prefabs\", \"include\", \"objects\", \"patches\"",
+             "an unknown key");
     if (doc.contains("layers")) ReadLayers(doc["layers"], file);
     if (doc.contains("prefabs")) ReadPrefabs(doc["prefabs"], file, baseDir);
     if (doc.contains("include")) {
@@ -87,6 +88,18 @@ class Session {
       if (!objs.is_array()) Fail(file, "/objects", "an array of objects", Got(objs));
       for (size_t i = 0; i < objs.size(); ++i) {
         Build(objs[i], file, "/objects/" + std::to_string(i), nullptr, 0);
+      }
+    }
+    if (doc.contains("patches")) {
+      // Changes to objects that exist by now (from this file, its includes or earlier ones): how each
+      // game subsystem attaches its components to the house without editing the house itself.
+      const Json& patches = doc["patches"];
+      if (!patches.is_object()) Fail(file, "/patches", "an object from object name or path to changes", Got(patches));
+      for (auto& [k, v] : patches.items()) {
+        std::string at = "/patches/" + EscapePointer(k);
+        SceneObject* target = scene_.Find(k);
+        if (!target) Fail(file, at, "the name or path of an existing object", "\"" + k + "\" (no such object)");
+        Apply(*target, v, file, at, 0, false);
       }
     }
   }

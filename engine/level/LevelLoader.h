@@ -4,7 +4,8 @@
 //   { "layers":  { "8": "Interactive", "9": "Player", ... },
 //     "prefabs": { "Door": { <object> }, "Drawer": "prefabs/drawer.json" },  // inline or a file
 //     "include": [ "../ui/menu.json" ],   // more files of this format, loaded first, paths relative
-//     "objects": [ <object>, ... ] }
+//     "objects": [ <object>, ... ],
+//     "patches": { "Internal": { <partial object> } } }  // applied last, to objects that exist by then
 //   <object> = { "name": "DurysParent5", "tag": "door", "layer": 8 | "Interactive", "active": true,
 //                "position": [x, y, z], "rotation": [ex, ey, ez] (Euler degrees), "scale": [x, y, z],
 //                "components": { "Door": { "closed": true }, "AudioSource": [ {...}, {...} ] },

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/level/LevelLoader.h"
+#include "engine/services/Analytics.h"
 
 namespace nl {
 
@@ -37,6 +38,7 @@ Runtime::Runtime(RuntimeOptions options)
   std::string dir = options_.prefsDir.empty() ? DefaultPrefsDir() : options_.prefsDir;
   prefsFile_ = (fs::path(dir) / "prefs.json").string();
   scene.GetPrefs().Open(prefsFile_);
+  scene.AddSubsystem(std::make_unique<Analytics>((fs::path(dir) / "analytics.jsonl").string()));
 
   if (options_.registerGame) options_.registerGame(registry_);
 }

@@ -113,6 +113,21 @@ TEST_F(LevelLoaderTest, MistakesNameTheFileThePathAndWhatWasExpectedAndLoadNothi
   EXPECT_TRUE(Log().empty());  // nothing was ever awoken
 }
 
+TEST_F(LevelLoaderTest, PatchesChangeObjectsThatAlreadyExist) {
+  auto err = LevelLoader(scene, registry).LoadFile("tests/fixtures/level/patch.json");
+  ASSERT_FALSE(err) << *err;
+  auto* internal = scene.Find("Internal");
+  EXPECT_EQ(internal->Tag(), "Controller");
+  EXPECT_EQ(internal->GetComponents<Probe>()[0]->count, 11);
+  EXPECT_EQ(scene.Find("DurysParent5/Leaf")->GetComponent<Probe>()->label, "patched");
+  scene.Shutdown();
+  Scene other;
+  other.SetRegistry(&registry);
+  auto bad = LevelLoader(other, registry).LoadText(R"({"patches": {"Nobody": {"tag": "x"}}})", "house.json", ".");
+  ASSERT_TRUE(bad);
+  EXPECT_EQ(*bad, R"(house.json: /patches/Nobody: expected the name or path of an existing object, got "Nobody" (no such object))");
+}
+
 TEST_F(LevelLoaderTest, AFailedLoadKeepsWhatWasLoadedBefore) {
   ASSERT_FALSE(Load(R"({"layers": {"8": "Interactive"}, "objects": [{"name": "Kept"}]})"));
   ASSERT_TRUE(Load(R"({"layers": {"8": "Changed"}, "objects": [{"name": "New"}, {"name": "Bad", "tag": 3}]})"));
