@@ -34,3 +34,10 @@ function(nl_add_library)
   target_link_libraries(${L_NAME} PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_PRIVATE_LIBS})
   target_compile_options(${L_NAME} PRIVATE ${NL_WARNINGS})
 endfunction()
+
+# nl_add_game_test(NAME name SOURCES ...): a scenario test on the real runtime with every engine and
+# game library (tests/support/GameFixture.h).
+function(nl_add_game_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  nl_add_test(NAME ${T_NAME} SOURCES ${T_SOURCES} LIBS nl_runtime nl_engine nl_game ${T_LIBS})
+endfunction()
