@@ -1,0 +1,112 @@
+// The SDL backend over the offscreen video driver: a real window and GL context with no display.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/Scene.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/sdl/SdlEventListener.h"
+
+namespace nl {
+namespace {
+
+struct SdlRecorder : SdlEventListener {
+  std::vector<std::string> log;
+  void OnSdlFrameBegin() override { log.push_back("begin"); }
+  void OnSdlEvent(const SDL_Event& e) override {
+    if (e.type == SDL_USEREVENT) log.push_back("user" + std::to_string(e.user.code));
+    else if (e.type == SDL_KEYDOWN) log.push_back("key");
+  }
+  void OnSdlFrameEnd() override { log.push_back("end"); }
+};
+
+class SdlPlatformTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("LANGUAGE", "de:en", 1);
+    platform = &InstallPlatform(scene, {.mode = PlatformMode::Offscreen, .windowWidth = 640, .windowHeight = 360});
+    if (!platform->HasGlContext()) GTEST_SKIP() << "no offscreen GL on this machine";
+  }
+  void Push(const SDL_Event& e) { SDL_Event copy = e; SDL_PushEvent(&copy); }
+  Scene scene;
+  Platform* platform = nullptr;
+};
+
+TEST_F(SdlPlatformTest, OpensAWindowWithAContextAndReadsTheSystemLanguage) {
+  EXPECT_EQ(platform->Mode(), PlatformMode::Offscreen);
+  EXPECT_EQ(platform->ScreenWidth(), 640);
+  EXPECT_EQ(platform->ScreenHeight(), 360);
+  EXPECT_TRUE(IsLandscape(platform->Orientation()));
+  EXPECT_EQ(platform->SystemLanguage(), "German");
+  ASSERT_NE(SdlEvents(scene), nullptr);
+  EXPECT_NE(SdlEvents(scene)->Window(), nullptr);
+}
+
+TEST_F(SdlPlatformTest, ForwardsEveryPolledEventInOrderBetweenFrameMarks) {
+  SdlRecorder rec;
+  SdlEvents(scene)->AddSdlEventListener(&rec);
+  SDL_Event a{};
+  a.type = SDL_USEREVENT;
+  a.user.code = 1;
+  Push(a);
+  a.user.code = 2;
+  Push(a);
+  platform->OnPollInput(scene);
+  SdlEvents(scene)->RemoveSdlEventListener(&rec);
+  platform->OnPollInput(scene);
+  EXPECT_EQ(rec.log, (std::vector<std::string>{"begin", "user1", "user2", "end"}));
+}
+
+TEST_F(SdlPlatformTest, F11TogglesFullScreenAndClosingTheWindowAsksToQuit) {
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.scancode = SDL_SCANCODE_F11;
+  Push(key);
+  platform->OnPollInput(scene);
+  EXPECT_TRUE(platform->Fullscreen());
+  key.key.repeat = 1;  // a held key does not flip it back and forth
+  Push(key);
+  platform->OnPollInput(scene);
+  EXPECT_TRUE(platform->Fullscreen());
+  key.key.repeat = 0;
+  Push(key);
+  platform->OnPollInput(scene);
+  EXPECT_FALSE(platform->Fullscreen());
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Push(quit);
+  platform->OnPollInput(scene);
+  EXPECT_TRUE(platform->QuitRequested());
+}
+
+TEST_F(SdlPlatformTest, MinimisingIsGoingToTheBackgroundAndRestoringComesBack) {
+  SDL_Event w{};
+  w.type = SDL_WINDOWEVENT;
+  w.window.event = SDL_WINDOWEVENT_MINIMIZED;
+  Push(w);
+  platform->OnPollInput(scene);
+  EXPECT_TRUE(platform->InBackground());
+  ASSERT_FALSE(platform->EventsThisFrame().empty());
+  EXPECT_EQ(platform->EventsThisFrame()[0].type, PlatformEventType::EnteredBackground);
+
+  w.window.event = SDL_WINDOWEVENT_RESTORED;
+  Push(w);
+  platform->OnPollInput(scene);
+  EXPECT_FALSE(platform->InBackground());
+  EXPECT_EQ(platform->EventsThisFrame()[0].type, PlatformEventType::EnteredForeground);
+}
+
+TEST_F(SdlPlatformTest, LoweringTheResolutionKeepsTheWindowSize) {
+  platform->SetResolution(320, 180);
+  EXPECT_EQ(platform->ScreenWidth(), 320);
+  EXPECT_EQ(platform->DrawableWidth(), 640);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(SdlEvents(scene)->Window(), &w, &h);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 360);
+}
+
+}  // namespace
+}  // namespace nl
