@@ -4,20 +4,12 @@
 #include <filesystem>
 
 #include "engine/level/LevelLoader.h"
+#include "engine/platform/Platform.h"
 #include "engine/services/Analytics.h"
 
 namespace nl {
 
 namespace fs = std::filesystem;
-
-std::string Runtime::DefaultPrefsDir() {
-  if (const char* env = std::getenv("NIGHTLATCH_PREFS_DIR"); env && *env) return env;
-  std::string base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) base = xdg;
-  else if (const char* home = std::getenv("HOME"); home && *home) base = std::string(home) + "/.local/share";
-  else base = ".";
-  return base + "/Orvik/Nightlatch";
-}
 
 std::string AssetsDir() {
   if (const char* env = std::getenv("NIGHTLATCH_ASSETS"); env && *env) return env;
@@ -35,7 +27,19 @@ Runtime::Runtime(RuntimeOptions options)
   scene.SetRegistry(&registry_);
   scene.GetRandom().Seed(options_.seed);
 
-  std::string dir = options_.prefsDir.empty() ? DefaultPrefsDir() : options_.prefsDir;
+  // The platform comes first: it polls input at the start of a frame and presents at the end.
+  std::string dir = options_.prefsDir;
+  if (dir.empty())
+    if (const char* env = std::getenv("NIGHTLATCH_PREFS_DIR"); env && *env) dir = env;
+  PlatformOptions po;
+  po.mode = options_.headless ? PlatformMode::Null : options_.offscreen ? PlatformMode::Offscreen : PlatformMode::Windowed;
+  po.windowWidth = options_.windowWidth;
+  po.windowHeight = options_.windowHeight;
+  po.fullscreen = options_.fullscreen;
+  po.prefsDir = dir;
+  Platform& platform = InstallPlatform(scene, po);
+  if (dir.empty()) dir = platform.PrefPath();  // the user's preference folder
+
   prefsFile_ = (fs::path(dir) / "prefs.json").string();
   scene.GetPrefs().Open(prefsFile_);
   scene.AddSubsystem(std::make_unique<Analytics>((fs::path(dir) / "analytics.jsonl").string()));

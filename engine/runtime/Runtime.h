@@ -17,11 +17,12 @@ namespace nl {
 
 struct RuntimeOptions {
   bool headless = true;        // no window, null renderer and audio, scripted input
+  bool offscreen = false;       // a real GL context with no display (SDL's offscreen driver)
   bool fullscreen = false;
   int windowWidth = 1280;      // pixels
   int windowHeight = 720;
   uint32_t seed = 1;
-  std::string prefsDir;        // empty: $NIGHTLATCH_PREFS_DIR, else the user's preference folder
+  std::string prefsDir;        // empty: $NIGHTLATCH_PREFS_DIR, else the platform's preference folder
   std::function<void(ComponentRegistry&)> registerGame;  // the game's component classes
 };
 
@@ -42,9 +43,6 @@ class Runtime {
   FrameLoop& Loop() { return loop_; }
   const RuntimeOptions& Options() const { return options_; }
   const std::string& PrefsFile() const { return prefsFile_; }
-
-  // The folder the preferences file lives in when nothing overrides it.
-  static std::string DefaultPrefsDir();
 
  private:
   RuntimeOptions options_;
