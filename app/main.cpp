@@ -1,5 +1,6 @@
 // nightlatch: the game's entry point. Parses the command line, builds the runtime with the chosen
 // backends, loads the house and runs the frame loop, windowed or headless.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "engine/level/SceneDump.h"
+#include "engine/platform/Platform.h"
 #include "engine/runtime/Runtime.h"
 #include "game/GameComponents.h"
 
@@ -103,11 +105,26 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  const float dt = 1.0f / 60.0f;
-  int frames = args.frames < 0 ? 0 : args.frames;
-  runtime.RunFrames(frames, dt);
-
   nl::Scene& scene = runtime.GetScene();
+  const float dt = 1.0f / 60.0f;
+  int frames = 0;
+  if (args.headless) {
+    // Headless runs use a fixed frame time, so the same seed gives the same run.
+    for (; frames < args.frames; ++frames) runtime.RunFrame(dt);
+  } else {
+    nl::Platform* platform = scene.Get<nl::Platform>();
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    float frameTime = dt;  // the first frame: one nominal frame
+    while ((args.frames < 0 || frames < args.frames) && !(platform && platform->QuitRequested())) {
+      runtime.RunFrame(frameTime);
+      ++frames;
+      auto now = Clock::now();
+      frameTime = std::chrono::duration<float>(now - last).count();
+      last = now;
+    }
+  }
+
   if (!args.dumpScene.empty()) {
     std::ofstream out(args.dumpScene);
     out << nl::DumpScene(scene, runtime.Registry()).dump(2) << "\n";
@@ -116,7 +133,8 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  std::printf("nightlatch: frames=%d objects=%zu simulated=%.3fs\n", frames, scene.ObjectCount(),
-              static_cast<double>(scene.GetClock().Now() + (frames > 0 ? dt : 0.0f)));
+  if (args.headless)
+    std::printf("nightlatch: frames=%d objects=%zu simulated=%.3fs\n", frames, scene.ObjectCount(),
+                static_cast<double>(scene.GetClock().Now() + (frames > 0 ? dt : 0.0f)));
   return 0;
 }
