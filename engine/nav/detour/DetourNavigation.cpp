@@ -1,0 +1,408 @@
+#include "engine/nav/detour/DetourNavigation.h"
+
+#include <DetourCommon.h>
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/SceneObject.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+
+namespace nl {
+
+namespace {
+
+constexpr unsigned short kWalkFlag = 1;
+
+// Recast's build objects, freed however the build ends.
+struct RecastBuild {
+  rcHeightfield* solid = nullptr;
+  rcCompactHeightfield* chf = nullptr;
+  rcContourSet* cset = nullptr;
+  rcPolyMesh* pmesh = nullptr;
+  rcPolyMeshDetail* dmesh = nullptr;
+  ~RecastBuild() {
+    rcFreeHeightField(solid);
+    rcFreeCompactHeightfield(chf);
+    rcFreeContourSet(cset);
+    rcFreePolyMesh(pmesh);
+    rcFreePolyMeshDetail(dmesh);
+  }
+};
+
+const float* F(const Vec3& v) { return &v.x; }
+Vec3 V(const float* f) { return {f[0], f[1], f[2]}; }
+
+}  // namespace
+
+float NavMeshPath::Length() const {
+  float sum = 0;
+  for (size_t i = 1; i < corners.size(); ++i) sum += Distance(corners[i - 1], corners[i]);
+  return sum;
+}
+
+DetourNavigation::DetourNavigation() {
+  filter_.setIncludeFlags(kWalkFlag);
+  filter_.setExcludeFlags(0);
+  polys_.resize(kMaxPathPolys);
+  straight_.resize(kMaxPathPolys * 3);
+}
+
+DetourNavigation::~DetourNavigation() {
+  dtFreeNavMeshQuery(query_);
+  dtFreeNavMesh(mesh_);
+}
+
+int DetourNavigation::PolygonCount() const {
+  if (!mesh_) return 0;
+  int n = 0;
+  const dtNavMesh* m = mesh_;
+  for (int i = 0; i < m->getMaxTiles(); ++i) {
+    const dtMeshTile* t = m->getTile(i);
+    if (t && t->header) n += t->header->polyCount;
+  }
+  return n;
+}
+
+bool DetourNavigation::Build(const NavGeometry& g, const NavBuildSettings& s, std::string& error) {
+  dtFreeNavMeshQuery(query_);
+  dtFreeNavMesh(mesh_);
+  query_ = nullptr;
+  mesh_ = nullptr;
+  extents_[0] = s.queryExtents.x;
+  extents_[1] = s.queryExtents.y;
+  extents_[2] = s.queryExtents.z;
+
+  const int nv = static_cast<int>(g.vertices.size());
+  const int nt = static_cast<int>(g.triangles.size() / 3);
+  if (nt == 0 || std::find(g.walkable.begin(), g.walkable.end(), 1) == g.walkable.end()) {
+    error = "no collider is marked \"walkable\" (navArea)";
+    return false;
+  }
+  if (!(s.cellSize > 0) || !(s.cellHeight > 0) || !(s.agentHeight > 0) || s.agentRadius < 0) {
+    error = "NavMeshSettings: cellSize, cellHeight and agentHeight must be above 0, agentRadius not below 0";
+    return false;
+  }
+
+  rcConfig cfg;
+  std::memset(&cfg, 0, sizeof(cfg));
+  cfg.cs = s.cellSize;
+  cfg.ch = s.cellHeight;
+  cfg.walkableSlopeAngle = std::clamp(s.agentMaxSlope, 0.0f, 89.0f);
+  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+  cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
+  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+  cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+  cfg.maxSimplificationError = 1.3f;
+  cfg.minRegionArea = 8 * 8;
+  cfg.mergeRegionArea = 20 * 20;
+  cfg.maxVertsPerPoly = 6;
+  cfg.detailSampleDist = cfg.cs * 6.0f;
+  cfg.detailSampleMaxError = cfg.ch * 1.0f;
+  rcCalcBounds(F(g.vertices[0]), nv, cfg.bmin, cfg.bmax);
+  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+  rcContext ctx(false);
+  RecastBuild b;
+  b.solid = rcAllocHeightfield();
+  if (!b.solid || !rcCreateHeightfield(&ctx, *b.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+    error = "out of memory for the heightfield";
+    return false;
+  }
+  // Walkable geometry gets its area from its slope; obstacles rasterise as solid, never walkable.
+  std::vector<unsigned char> areas(nt, RC_NULL_AREA);
+  std::vector<int> walkTris;
+  std::vector<int> walkIndex;
+  for (int i = 0; i < nt; ++i)
+    if (g.walkable[i]) {
+      walkIndex.push_back(i);
+      walkTris.insert(walkTris.end(), g.triangles.begin() + 3 * i, g.triangles.begin() + 3 * i + 3);
+    }
+  std::vector<unsigned char> walkAreas(walkIndex.size(), RC_NULL_AREA);
+  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, F(g.vertices[0]), nv, walkTris.data(),
+                          static_cast<int>(walkIndex.size()), walkAreas.data());
+  for (size_t k = 0; k < walkIndex.size(); ++k) areas[walkIndex[k]] = walkAreas[k];
+  if (!rcRasterizeTriangles(&ctx, F(g.vertices[0]), nv, g.triangles.data(), areas.data(), nt, *b.solid,
+                            cfg.walkableClimb)) {
+    error = "rasterising the level geometry failed";
+    return false;
+  }
+  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *b.solid);
+  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *b.solid);
+  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *b.solid);
+
+  b.chf = rcAllocCompactHeightfield();
+  if (!b.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *b.solid, *b.chf) ||
+      !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *b.chf) || !rcBuildDistanceField(&ctx, *b.chf) ||
+      !rcBuildRegions(&ctx, *b.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+    error = "building the walkable regions failed";
+    return false;
+  }
+  b.cset = rcAllocContourSet();
+  if (!b.cset || !rcBuildContours(&ctx, *b.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *b.cset)) {
+    error = "building the region contours failed";
+    return false;
+  }
+  b.pmesh = rcAllocPolyMesh();
+  if (!b.pmesh || !rcBuildPolyMesh(&ctx, *b.cset, cfg.maxVertsPerPoly, *b.pmesh)) {
+    error = "building the polygon mesh failed";
+    return false;
+  }
+  b.dmesh = rcAllocPolyMeshDetail();
+  if (!b.dmesh ||
+      !rcBuildPolyMeshDetail(&ctx, *b.pmesh, *b.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *b.dmesh)) {
+    error = "building the detail mesh failed";
+    return false;
+  }
+  if (b.pmesh->npolys == 0) {
+    error = "the walkable geometry leaves no room for the agent (radius, height, climb)";
+    return false;
+  }
+  for (int i = 0; i < b.pmesh->npolys; ++i) b.pmesh->flags[i] = b.pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+
+  dtNavMeshCreateParams params;
+  std::memset(&params, 0, sizeof(params));
+  params.verts = b.pmesh->verts;
+  params.vertCount = b.pmesh->nverts;
+  params.polys = b.pmesh->polys;
+  params.polyAreas = b.pmesh->areas;
+  params.polyFlags = b.pmesh->flags;
+  params.polyCount = b.pmesh->npolys;
+  params.nvp = b.pmesh->nvp;
+  params.detailMeshes = b.dmesh->meshes;
+  params.detailVerts = b.dmesh->verts;
+  params.detailVertsCount = b.dmesh->nverts;
+  params.detailTris = b.dmesh->tris;
+  params.detailTriCount = b.dmesh->ntris;
+  params.walkableHeight = s.agentHeight;
+  params.walkableRadius = s.agentRadius;
+  params.walkableClimb = s.agentMaxClimb;
+  rcVcopy(params.bmin, b.pmesh->bmin);
+  rcVcopy(params.bmax, b.pmesh->bmax);
+  params.cs = cfg.cs;
+  params.ch = cfg.ch;
+  params.buildBvTree = true;
+  unsigned char* data = nullptr;
+  int dataSize = 0;
+  if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
+    error = "packing the navigation mesh failed (too many vertices for one tile?)";
+    return false;
+  }
+  dtNavMesh* mesh = dtAllocNavMesh();
+  if (!mesh || dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+    dtFree(data);
+    dtFreeNavMesh(mesh);
+    error = "initialising the navigation mesh failed";
+    return false;
+  }
+  dtNavMeshQuery* query = dtAllocNavMeshQuery();
+  if (!query || dtStatusFailed(query->init(mesh, 2048))) {
+    dtFreeNavMeshQuery(query);
+    dtFreeNavMesh(mesh);
+    error = "initialising the navigation query failed";
+    return false;
+  }
+  mesh_ = mesh;
+  query_ = query;
+  return true;
+}
+
+bool DetourNavigation::Nearest(const Vec3& p, const float* halfExtents, dtPolyRef& ref, Vec3& out) const {
+  ref = 0;
+  if (!query_) return false;
+  float nearest[3];
+  bool over = false;
+  // Success with ref 0 means nothing was found, and the point is then left unset.
+  if (dtStatusFailed(query_->findNearestPoly(F(p), halfExtents, &filter_, &ref, nearest, &over)) || ref == 0)
+    return false;
+  out = V(nearest);
+  return true;
+}
+
+std::optional<Vec3> DetourNavigation::SamplePosition(const Vec3& p, float maxDistance) const {
+  if (!(maxDistance >= 0)) return std::nullopt;
+  const float ext[3] = {maxDistance, maxDistance, maxDistance};
+  dtPolyRef ref;
+  Vec3 out;
+  if (!Nearest(p, ext, ref, out) || Distance(out, p) > maxDistance + 1e-4f) return std::nullopt;
+  return out;
+}
+
+bool DetourNavigation::CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path) const {
+  path.status = NavMeshPath::Status::Invalid;
+  path.corners.clear();
+  dtPolyRef startRef, endRef;
+  Vec3 start, end;
+  if (!Nearest(from, extents_, startRef, start) || !Nearest(to, extents_, endRef, end)) return false;
+  int n = 0;
+  dtStatus st = query_->findPath(startRef, endRef, F(start), F(end), &filter_, polys_.data(), &n, kMaxPathPolys);
+  if (dtStatusFailed(st) || n == 0) return false;
+  bool complete = polys_[n - 1] == endRef;
+  if (!complete) {
+    // The straight path would still end at the unreachable target: end at the nearest reachable point.
+    float closest[3];
+    if (dtStatusFailed(query_->closestPointOnPoly(polys_[n - 1], F(end), closest, nullptr))) return false;
+    end = V(closest);
+  }
+  int count = 0;
+  st = query_->findStraightPath(F(start), F(end), polys_.data(), n, straight_.data(), nullptr, nullptr, &count,
+                                kMaxPathPolys);
+  if (dtStatusFailed(st) || count == 0) return false;
+  path.corners.reserve(count);
+  for (int i = 0; i < count; ++i) path.corners.push_back(V(&straight_[3 * i]));
+  path.status = complete ? NavMeshPath::Status::Complete : NavMeshPath::Status::Partial;
+  return true;
+}
+
+std::unique_ptr<AgentState> DetourNavigation::CreateAgent() const {
+  auto a = std::make_unique<AgentState>();
+  a->corridor.init(kMaxPathPolys);
+  return a;
+}
+
+bool DetourNavigation::Place(AgentState& a, const Vec3& position) const {
+  dtPolyRef ref;
+  Vec3 p;
+  a.hasPath = false;
+  a.velocity = {};
+  a.remaining = 0;
+  if (!Nearest(position, extents_, ref, p)) {
+    a.onMesh = false;
+    return false;
+  }
+  a.corridor.reset(ref, F(p));
+  a.position = p;
+  a.onMesh = true;
+  return true;
+}
+
+bool DetourNavigation::SetDestination(AgentState& a, const Vec3& target) const {
+  if (!a.onMesh || !query_) return false;
+  dtPolyRef endRef;
+  Vec3 end;
+  if (!Nearest(target, extents_, endRef, end)) return false;
+  dtPolyRef startRef = a.corridor.getFirstPoly();
+  int n = 0;
+  dtStatus st = query_->findPath(startRef, endRef, F(a.position), F(end), &filter_, polys_.data(), &n, kMaxPathPolys);
+  if (dtStatusFailed(st) || n == 0 || polys_[n - 1] != endRef) return false;  // unreachable
+  a.corridor.setCorridor(F(end), polys_.data(), n);
+  a.destination = end;
+  a.hasPath = true;
+  float corners[kMaxCorners * 3];
+  unsigned char flags[kMaxCorners];
+  dtPolyRef cpolys[kMaxCorners];
+  int count = 0;
+  a.remaining = RemainingOf(a, corners, flags, cpolys, count);
+  return true;
+}
+
+void DetourNavigation::ResetPath(AgentState& a) const {
+  a.hasPath = false;
+  a.velocity = {};
+  a.remaining = 0;
+  if (a.onMesh) a.corridor.reset(a.corridor.getFirstPoly(), F(a.position));
+}
+
+float DetourNavigation::RemainingOf(AgentState& a, float* corners, unsigned char* flags, dtPolyRef* polys,
+                                    int& count) const {
+  count = a.corridor.findCorners(corners, flags, polys, kMaxCorners, query_, &filter_);
+  float sum = 0;
+  Vec3 prev = a.position;
+  for (int i = 0; i < count; ++i) {
+    Vec3 c = V(&corners[3 * i]);
+    sum += Distance(prev, c);
+    prev = c;
+  }
+  // More corners than we looked at: the rest is at least the straight line to the end.
+  if (count > 0 && !(flags[count - 1] & DT_STRAIGHTPATH_END)) sum += Distance(prev, a.destination);
+  return sum;
+}
+
+void DetourNavigation::UpdateAgent(NavMeshAgent& agent, AgentState& a, float dt) const {
+  if (!a.onMesh || !query_) return;
+  Transform& t = agent.Object().GetTransform();
+  const Vec3 up{0, agent.baseOffset, 0};
+  // A game that moved the object has placed the agent; it walks on to where it was going.
+  Vec3 objectPos = t.Position();
+  if ((objectPos - a.lastWritten).SqrLength() > 1e-8f) {
+    bool had = a.hasPath;
+    Vec3 dest = a.destination;
+    if (!Place(a, objectPos - up)) return;
+    if (had) SetDestination(a, dest);
+  }
+
+  if (a.hasPath && !a.corridor.isValid(kMaxCorners, query_, &filter_)) {
+    Vec3 dest = a.destination;
+    if (!SetDestination(a, dest)) ResetPath(a);
+  }
+
+  if (a.hasPath) {
+    float corners[kMaxCorners * 3];
+    unsigned char flags[kMaxCorners];
+    dtPolyRef polys[kMaxCorners];
+    int count = 0;
+    a.remaining = RemainingOf(a, corners, flags, polys, count);
+    const float stopAt = std::max(agent.stoppingDistance, 1e-3f);
+    if (count == 0 || a.remaining <= stopAt) {
+      // Arrived: stand still and let go of the path; the remaining distance says how close we came.
+      a.hasPath = false;
+      a.velocity = {};
+      a.corridor.reset(a.corridor.getFirstPoly(), F(a.position));
+    } else if (agent.isStopped || dt <= 0) {
+      a.velocity = {};
+    } else {
+      float desired = std::max(agent.speed, 0.0f);
+      if (agent.autoBraking && agent.acceleration > 0)
+        desired = std::min(desired, std::sqrt(2 * agent.acceleration * (a.remaining - agent.stoppingDistance)));
+      Vec3 toCorner = V(&corners[0]) - a.position;
+      Vec3 dir = toCorner.Normalized();
+      Vec3 want = dir * desired;
+      Vec3 dv = want - a.velocity;
+      float maxDv = std::max(agent.acceleration, 0.0f) * dt;
+      float dvLen = dv.Length();
+      a.velocity = dvLen > maxDv && dvLen > 0 ? a.velocity + dv * (maxDv / dvLen) : want;
+      // Walk along the corners: a step that passes a corner turns there instead of cutting through.
+      float budget = a.velocity.Length() * dt;
+      budget = std::min(budget, a.remaining - agent.stoppingDistance);
+      Vec3 p = a.position;
+      for (int i = 0; i < count && budget > 0; ++i) {
+        Vec3 c = V(&corners[3 * i]);
+        float d = Distance(p, c);
+        if (d >= budget) {
+          p = p + (c - p) * (budget / d);
+          budget = 0;
+        } else {
+          p = c;
+          budget -= d;
+        }
+      }
+      a.corridor.movePosition(F(p), query_, &filter_);
+      Vec3 moved = V(a.corridor.getPos());
+      float h = moved.y;
+      if (dtStatusSucceed(query_->getPolyHeight(a.corridor.getFirstPoly(), F(moved), &h))) moved.y = h;
+      a.position = moved;
+      a.remaining = RemainingOf(a, corners, flags, polys, count);
+      if (count == 0 || a.remaining <= stopAt) {
+        a.hasPath = false;
+        a.velocity = {};
+        a.corridor.reset(a.corridor.getFirstPoly(), F(a.position));
+      }
+    }
+    // Face the direction of travel.
+    Vec3 flat{a.velocity.x, 0, a.velocity.z};
+    if (flat.SqrLength() > 1e-6f) {
+      Quat want = Quat::LookRotation(flat.Normalized());
+      t.SetRotation(Quat::RotateTowards(t.Rotation(), want, std::max(agent.angularSpeed, 0.0f) * dt));
+    }
+  } else {
+    a.velocity = {};
+  }
+  t.SetPosition(a.position + up);
+  a.lastWritten = t.Position();
+}
+
+}  // namespace nl

@@ -1,0 +1,207 @@
+// The Bullet backend of PhysicsWorld. Included only by engine/physics sources, benchmarks and backend
+// tests; game code sees PhysicsWorld and the collider components.
+//
+// Layout: every object with colliders, a Rigidbody or a mover registration has one ObjectEntry. Without
+// a Rigidbody each collider is its own btCollisionObject in the world (static geometry, or a trigger
+// with no contact response). With one, the solid colliders become the children of one compound
+// btRigidBody and keep a private query object for trigger tests; trigger colliders and the character
+// capsule stay separate. Entries are rebuilt lazily when colliders come or go or a field changes.
+// Broadphase groups carry the layer bit (1 << layer); solid masks carry the layer collision matrix;
+// queries filter by their own mask only.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/ObjectHandle.h"
+#include "engine/physics/Collider.h"
+
+static_assert(sizeof(btScalar) == 4, "Nightlatch links the single-precision Bullet libraries");
+
+namespace nl {
+
+class CharacterController;
+class PhysicsWorld;
+class Rigidbody;
+class Scene;
+class SceneObject;
+struct ObjectEntry;
+
+// An object's world pose without shear: what the physics takes from a transform chain.
+struct WorldPose {
+  Vec3 position{};
+  Quat rotation{};
+  Vec3 scale{1, 1, 1};
+  bool operator==(const WorldPose&) const = default;
+};
+WorldPose ComputeWorldPose(const SceneObject& object);
+
+inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btTransform FrameOf(const WorldPose& p) { return btTransform(ToBt(p.rotation), ToBt(p.position)); }
+
+// User-index tags on btCollisionObject: what its user pointer points at.
+enum ProxyTag : int { kTagCollider = 1, kTagBody = 2 };
+
+struct ColliderProxy {
+  Collider* collider = nullptr;
+  CharacterController* character = nullptr;  // set when the collider is a character capsule
+  ObjectEntry* entry = nullptr;
+  uint64_t id = 0;  // registration order: the stable order of trigger reports
+  // As built; compared with the component's fields before every step.
+  ColliderShape built;
+  bool builtTrigger = false;
+  Vec3 builtScale{1, 1, 1};
+  std::vector<Vec3> meshVertices;  // scaled copy backing the mesh shape
+  std::vector<int> meshIndices;
+  std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;  // in the world unless it is a body child
+  btTransform offset = btTransform::getIdentity();  // from the object's frame, centre scaled
+  bool inWorld = false;
+  int childIndex = -1;  // index in the entry's compound, or -1
+
+  bool IsTrigger() const { return builtTrigger && !character; }
+  bool IsBodyChild() const { return childIndex >= 0; }
+};
+
+struct BodyProxy {
+  Rigidbody* rigidbody = nullptr;
+  ObjectEntry* entry = nullptr;
+};
+
+struct ObjectEntry {
+  SceneObject* object = nullptr;
+  ObjectHandle handle;
+  std::vector<ColliderProxy*> colliders;  // registration order
+  BodyProxy* bodyProxy = nullptr;
+  int moverCount = 0;
+  bool dirty = true;
+  WorldPose pose;  // as last pushed to or read from the world
+  int layer = 0;
+  // The body, when the entry has a Rigidbody.
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btSphereShape> placeholder;  // shape of a body without solid colliders
+  std::vector<ColliderProxy*> children;        // compound child index -> collider
+  float builtMass = 0;
+  bool builtKinematic = false;
+  bool builtGravity = true;
+  float builtDrag = 0, builtAngularDrag = 0;
+
+  bool IsMover() const;
+  Rigidbody* GetRigidbody() const { return bodyProxy ? bodyProxy->rigidbody : nullptr; }
+};
+
+class BulletPhysicsWorld {
+ public:
+  BulletPhysicsWorld(Scene& scene, PhysicsWorld& front);
+  ~BulletPhysicsWorld();
+
+  btDiscreteDynamicsWorld& World() { return *world_; }
+  const btDiscreteDynamicsWorld& World() const { return *world_; }
+
+  void Register(Collider& c);
+  void Unregister(Collider& c, bool report);
+  void Register(Rigidbody& rb);
+  void Unregister(Rigidbody& rb);
+  void AddMover(SceneObject& o);
+  void RemoveMover(SceneObject& o);
+  void DetachAll();  // the scene is shutting down: forget every component without callbacks
+
+  void Step(float dt);
+  void SyncDirty();  // rebuilds entries that changed, before queries
+
+  struct RawRayHit {
+    ColliderProxy* proxy = nullptr;
+    Vec3 point, normal;
+    float distance = 0;
+  };
+  bool Raycast(const Vec3& origin, const Vec3& unitDir, float maxDistance, int mask, bool hitTriggers,
+               RawRayHit& out);
+  void OverlapSphere(const Vec3& centre, float radius, int mask, bool hitTriggers, std::vector<Collider*>& out);
+  uint32_t MoveCharacter(CharacterController& cc, const Vec3& displacement, Vec3& velocity);
+
+  Vec3 Gravity() const { return gravity_; }
+  void SetGravity(const Vec3& g);
+  void SetLayerCollision(int a, int b, bool collide);
+  bool LayersCollide(int a, int b) const { return (collisionMatrix_[a] >> b) & 1u; }
+  uint32_t CollisionMask(int layer) const { return collisionMatrix_[layer]; }
+
+  // Maps a hit collision object (and compound child index, or -1) back to its collider.
+  static ColliderProxy* ProxyOf(const btCollisionObject* o, int childIndex);
+  static ColliderProxy* ProxyOfShape(const btCollisionObjectWrapper* w);
+
+  // Backend state for the components.
+  Vec3 BodyVelocity(const Rigidbody& rb) const;
+  void SetBodyVelocity(Rigidbody& rb, const Vec3& v);
+  Vec3 BodyAngularVelocity(const Rigidbody& rb) const;
+  void SetBodyAngularVelocity(Rigidbody& rb, const Vec3& w);
+  void AddBodyForce(Rigidbody& rb, const Vec3& force, const Vec3* worldPoint, int mode);
+  bool BodySleeping(const Rigidbody& rb) const;
+  void WakeBody(Rigidbody& rb);
+
+ private:
+  struct PairRecord {
+    uint64_t a = 0, b = 0;  // proxy ids, a < b
+    ColliderProxy* pa = nullptr;
+    ColliderProxy* pb = nullptr;
+    bool reported = false;
+  };
+  struct TriggerEvent {
+    bool enter = false;
+    uint64_t a = 0, b = 0;
+    Collider* ca = nullptr;
+    Collider* cb = nullptr;
+  };
+
+  ObjectEntry& EntryFor(SceneObject& o);
+  void ReleaseEntryIfEmpty(ObjectEntry& e);
+  void RemoveFromWorld(ObjectEntry& e);
+  void Rebuild(ObjectEntry& e);
+  void BuildShape(ColliderProxy& p, const WorldPose& pose);
+  bool ShapeChanged(const ColliderProxy& p, const WorldPose& pose) const;
+  bool BodySettingsChanged(const ObjectEntry& e) const;
+  void PushPose(ObjectEntry& e, const WorldPose& pose, bool teleportBody);
+  void PlaceStandalone(ColliderProxy& p, const btTransform& objectFrame);
+  void SyncEntries();
+  void ReadBack();
+  void UpdateTriggers();
+  void DropPairsOf(ColliderProxy& p, bool report, std::vector<TriggerEvent>& events);
+  void Deliver(const std::vector<TriggerEvent>& events);
+  btRigidBody* BodyOf(const Rigidbody& rb) const;
+  void FilterFor(const ColliderProxy& p, int layer, int& group, int& mask) const;
+
+  Scene& scene_;
+  PhysicsWorld& front_;
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+  std::unordered_map<SceneObject*, std::unique_ptr<ObjectEntry>> entries_;
+  std::vector<ObjectEntry*> order_;  // entries in creation order, for stable iteration
+  bool anyDirty_ = false;
+  uint64_t nextId_ = 1;
+  std::vector<PairRecord> pairs_;  // sorted by (a, b)
+  std::vector<PairRecord> scratchPairs_;
+  std::vector<TriggerEvent> pending_;  // reports waiting while another is being delivered
+  bool delivering_ = false;
+  Vec3 gravity_{0, -9.81f, 0};
+  uint32_t collisionMatrix_[32];
+
+  // Query scratch, reused between calls.
+  btSphereShape querySphere_{1.0f};
+  btCollisionObject querySphereObject_;
+  std::vector<ColliderProxy*> overlapScratch_;
+};
+
+}  // namespace nl

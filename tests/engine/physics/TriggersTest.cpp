@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/BoxCollider.h"
+#include "tests/engine/physics/PhysicsLevel.h"
+
+namespace nl::test {
+namespace {
+
+using Events = std::vector<std::string>;
+
+const Vec3 kInZone{-4.5f, 0.82f, 2.5f};
+const Vec3 kOutOfZone{-4.5f, 0.82f, -1.0f};
+
+struct TriggerFixture {
+  PhysicsLevel level;
+  TriggerLog& zone = level.Obj("Zone").AddComponent<TriggerLog>();
+  TriggerLog& player = level.Obj("Player").AddComponent<TriggerLog>();
+  SceneObject& playerObj = level.Obj("Player");
+  void Place(const Vec3& p) { playerObj.GetTransform().SetPosition(p); }
+};
+
+TEST(TriggerTest, WalkingThroughReportsEnterAndLeaveOnceToBothObjects) {
+  TriggerFixture f;
+  auto& walker = f.playerObj.AddComponent<Walker>();
+  walker.direction = {0, 0, 1};
+  f.level.Steps(150);  // 3 s at 2.2 m/s: from z = -1 through the zone (z 1.5..3.5) to the north wall
+  walker.direction = {0, 0, -1};
+  f.level.Steps(150);
+  EXPECT_EQ(f.zone.events, (Events{"enter Player", "exit Player", "enter Player", "exit Player"}));
+  EXPECT_EQ(f.player.events, (Events{"enter Zone", "exit Zone", "enter Zone", "exit Zone"}));
+}
+
+TEST(TriggerTest, PlacingAtOnceInAndOutReportsAfterTheStep) {
+  TriggerFixture f;
+  f.level.Steps(2);
+  f.Place(kInZone);
+  EXPECT_TRUE(f.zone.events.empty());  // nothing before the step
+  f.level.Steps(1);
+  EXPECT_EQ(f.zone.events, (Events{"enter Player"}));
+  f.level.Steps(20);  // staying inside reports nothing more
+  f.Place(kOutOfZone);
+  f.level.Steps(3);
+  EXPECT_EQ(f.zone.events, (Events{"enter Player", "exit Player"}));
+}
+
+TEST(TriggerTest, DisablingEitherSideOrItsObjectLeaves) {
+  struct Case {
+    const char* what;
+    std::function<void(TriggerFixture&, bool)> set;  // false: take away, true: bring back
+  };
+  const std::vector<Case> cases = {
+      {"player capsule", [](TriggerFixture& f, bool on) { f.playerObj.GetComponent<CharacterController>()->SetEnabled(on); }},
+      {"zone collider", [](TriggerFixture& f, bool on) { f.level.Get<BoxCollider>("Zone").SetEnabled(on); }},
+      {"player object", [](TriggerFixture& f, bool on) { f.playerObj.SetActive(on); }},
+  };
+  for (const Case& c : cases) {
+    TriggerFixture f;
+    f.Place(kInZone);
+    f.level.Steps(1);
+    c.set(f, false);
+    EXPECT_EQ(f.zone.events, (Events{"enter Player", "exit Player"})) << c.what;  // at once
+    f.level.Steps(5);
+    c.set(f, true);
+    f.level.Steps(1);
+    EXPECT_EQ(f.zone.events, (Events{"enter Player", "exit Player", "enter Player"})) << c.what;
+  }
+}
+
+TEST(TriggerTest, DestroyingAnObjectInsideLeavesOnce) {
+  TriggerFixture f;
+  f.Place(kInZone);
+  f.level.Steps(1);
+  f.level.GetScene().Destroy(f.playerObj);
+  f.level.Steps(3);
+  EXPECT_EQ(f.zone.events, (Events{"enter Player", "exit Player"}));
+}
+
+// A trap springs once: it switches its own volume off in the enter report.
+class SpringsOnce : public ComponentOf<SpringsOnce> {
+ public:
+  std::vector<std::string> events;
+  void OnTriggerEnter(Collider& other) override {
+    events.push_back("enter " + other.Object().Name());
+    Object().GetComponent<BoxCollider>()->SetEnabled(false);
+  }
+  void OnTriggerExit(Collider& other) override { events.push_back("exit " + other.Object().Name()); }
+};
+
+TEST(TriggerTest, AVolumeSwitchedOffInItsOwnReportLeavesOnceAndNeverReenters) {
+  TriggerFixture f;
+  auto& trap = f.level.Obj("Zone").AddComponent<SpringsOnce>();
+  f.Place(kInZone);
+  f.level.Steps(10);
+  EXPECT_EQ(trap.events, (Events{"enter Player", "exit Player"}));
+  EXPECT_EQ(f.player.events, (Events{"enter Zone", "exit Zone"}));
+}
+
+TEST(TriggerTest, OnlyBodiesCapsulesAndMoversEnter) {
+  PhysicsLevel level;
+  auto& zone = level.Obj("Zone").AddComponent<TriggerLog>();
+  SceneObject& post = level.GetScene().CreateObject("Post");
+  post.GetTransform().SetPosition({-4.5f, 1, 2.5f});
+  post.AddComponent<BoxCollider>().size = {0.2f, 0.2f, 0.2f};
+  level.Steps(3);
+  EXPECT_TRUE(zone.events.empty());  // static geometry in a volume is not an entering object
+  level.Physics().AddTriggerMover(post);
+  level.Steps(1);
+  EXPECT_EQ(zone.events, (Events{"enter Post"}));
+  SceneObject& crate = level.GetScene().CreateObject("Crate");
+  crate.GetTransform().SetPosition({-4.5f, 1.5f, 2.0f});
+  crate.AddComponent<BoxCollider>().size = {0.3f, 0.3f, 0.3f};
+  crate.AddComponent<Rigidbody>();
+  level.Steps(100);  // falls through the volume onto the floor, still inside it
+  EXPECT_EQ(zone.events, (Events{"enter Post", "enter Crate"}));
+  level.Physics().RemoveTriggerMover(post);
+  level.Steps(1);
+  EXPECT_EQ(zone.events, (Events{"enter Post", "enter Crate", "exit Post"}));
+}
+
+}  // namespace
+}  // namespace nl::test
