@@ -267,13 +267,10 @@ std::unique_ptr<AgentState> DetourNavigation::CreateAgent() const {
 bool DetourNavigation::Place(AgentState& a, const Vec3& position) const {
   dtPolyRef ref;
   Vec3 p;
+  if (!Nearest(position, extents_, ref, p)) return false;  // stays where it was
   a.hasPath = false;
   a.velocity = {};
   a.remaining = 0;
-  if (!Nearest(position, extents_, ref, p)) {
-    a.onMesh = false;
-    return false;
-  }
   a.corridor.reset(ref, F(p));
   a.position = p;
   a.onMesh = true;
@@ -346,18 +343,24 @@ void DetourNavigation::UpdateAgent(NavMeshAgent& agent, AgentState& a, float dt)
     dtPolyRef polys[kMaxCorners];
     int count = 0;
     a.remaining = RemainingOf(a, corners, flags, polys, count);
-    const float stopAt = std::max(agent.stoppingDistance, 1e-3f);
-    if (count == 0 || a.remaining <= stopAt) {
-      // Arrived: stand still and let go of the path; the remaining distance says how close we came.
+    const float stopping = std::max(agent.stoppingDistance, 0.0f);
+    // Arrived: stand still and let go of the path; the remaining distance says how close we came.
+    auto arrive = [&] {
+      if (count > 0 && a.remaining > stopping + 1e-3f) return false;
       a.hasPath = false;
       a.velocity = {};
+      a.remaining = std::min(a.remaining, stopping);
       a.corridor.reset(a.corridor.getFirstPoly(), F(a.position));
+      return true;
+    };
+    if (arrive()) {
+      // Standing at the end.
     } else if (agent.isStopped || dt <= 0) {
       a.velocity = {};
     } else {
       float desired = std::max(agent.speed, 0.0f);
       if (agent.autoBraking && agent.acceleration > 0)
-        desired = std::min(desired, std::sqrt(2 * agent.acceleration * (a.remaining - agent.stoppingDistance)));
+        desired = std::min(desired, std::sqrt(2 * agent.acceleration * (a.remaining - stopping)));
       Vec3 toCorner = V(&corners[0]) - a.position;
       Vec3 dir = toCorner.Normalized();
       Vec3 want = dir * desired;
@@ -367,7 +370,7 @@ void DetourNavigation::UpdateAgent(NavMeshAgent& agent, AgentState& a, float dt)
       a.velocity = dvLen > maxDv && dvLen > 0 ? a.velocity + dv * (maxDv / dvLen) : want;
       // Walk along the corners: a step that passes a corner turns there instead of cutting through.
       float budget = a.velocity.Length() * dt;
-      budget = std::min(budget, a.remaining - agent.stoppingDistance);
+      budget = std::min(budget, a.remaining - stopping);
       Vec3 p = a.position;
       for (int i = 0; i < count && budget > 0; ++i) {
         Vec3 c = V(&corners[3 * i]);
@@ -386,11 +389,7 @@ void DetourNavigation::UpdateAgent(NavMeshAgent& agent, AgentState& a, float dt)
       if (dtStatusSucceed(query_->getPolyHeight(a.corridor.getFirstPoly(), F(moved), &h))) moved.y = h;
       a.position = moved;
       a.remaining = RemainingOf(a, corners, flags, polys, count);
-      if (count == 0 || a.remaining <= stopAt) {
-        a.hasPath = false;
-        a.velocity = {};
-        a.corridor.reset(a.corridor.getFirstPoly(), F(a.position));
-      }
+      arrive();
     }
     // Face the direction of travel.
     Vec3 flat{a.velocity.x, 0, a.velocity.z};
