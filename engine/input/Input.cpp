@@ -1,0 +1,171 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Scene.h"
+#include "engine/platform/Platform.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/ScriptedInput.h"
+
+namespace nl {
+
+namespace {
+constexpr float kStickDeadZone = 0.25f;
+// The pad finger stays this fraction of the way from the pad's centre to its edge, so it is always
+// inside the rectangle (also on the diagonals).
+constexpr float kPadReach = 0.9f;
+}  // namespace
+
+Input::Input() {
+  auto scripted = std::make_unique<ScriptedInput>();
+  scripted_ = scripted.get();
+  backends_.push_back(std::move(scripted));
+}
+
+Input::~Input() = default;
+
+void Input::AddBackend(std::unique_ptr<InputBackend> backend) {
+  if (textInput_) backend->StartTextInput({});
+  backends_.push_back(std::move(backend));
+}
+
+bool Input::IsVirtualFinger(int fingerId) const {
+  return tracker_.FingerIdOf(kPadPointer) == fingerId || tracker_.FingerIdOf(kLookPointer) == fingerId;
+}
+
+Vec2 Input::VirtualLookAnchor() const { return lookAnchor_ ? *lookAnchor_ : screen_ * 0.5f; }
+
+void Input::StartTextInput(const Rect& area) {
+  textInput_ = true;
+  for (auto& b : backends_) b->StartTextInput(area);
+}
+
+void Input::StopTextInput() {
+  if (!textInput_) return;
+  textInput_ = false;
+  for (auto& b : backends_) b->StopTextInput();
+}
+
+void Input::PlayScript(std::unique_ptr<InputScriptPlayer> player) { script_ = std::move(player); }
+
+WidgetLocation Input::LocateWidget(const std::string& name) const {
+  if (!locator_) return {std::nullopt, "no user interface is installed to find \"" + name + "\""};
+  return locator_(name);
+}
+
+Vec2 Input::ToPixels(const InputEvent& e, Vec2 v) const {
+  return e.normalized ? Vec2{v.x * screen_.x, v.y * screen_.y} : v;
+}
+
+void Input::Poll(Scene& scene) {
+  const Clock& clock = scene.GetClock();
+  if (polledOnce_ && polledFrame_ == clock.FrameCount()) return;
+  polledOnce_ = true;
+  polledFrame_ = clock.FrameCount();
+
+  if (Platform* p = scene.Get<Platform>())
+    screen_ = {static_cast<float>(p->ScreenWidth()), static_cast<float>(p->ScreenHeight())};
+  for (; connected_ < backends_.size(); ++connected_) backends_[connected_]->Connect(scene);
+
+  keyDown_.fill(false);
+  typed_.clear();
+  scroll_ = 0;
+  lookDragDelta_ = {};
+  tracker_.BeginFrame();
+
+  if (script_) script_->Emit(clock.Now(), *this);
+  events_.clear();
+  for (auto& b : backends_) b->Poll(events_);
+  for (const InputEvent& e : events_) Apply(e);
+  UpdateVirtualFingers(clock.DeltaTime());
+  tracker_.EndFrame();
+}
+
+void Input::OnShutdown(Scene& scene) {
+  for (size_t i = 0; i < connected_; ++i) backends_[i]->Disconnect(scene);
+  connected_ = 0;
+}
+
+void Input::Apply(const InputEvent& e) {
+  using T = InputEvent::Type;
+  switch (e.type) {
+    case T::PointerDown: tracker_.Down(e.pointer, ToPixels(e, e.position)); break;
+    case T::PointerMove: tracker_.Move(e.pointer, ToPixels(e, e.position)); break;
+    case T::PointerUp:
+      if (e.hasPosition) tracker_.Up(e.pointer, ToPixels(e, e.position));
+      else tracker_.Up(e.pointer);
+      break;
+    case T::PointerCancel: tracker_.Cancel(e.pointer); break;
+    case T::CancelAll:
+      tracker_.CancelAll();
+      keyHeld_.fill(false);
+      padStick_ = lookStick_ = {};
+      lookDragging_ = false;
+      break;
+    case T::KeyDown: {
+      size_t k = static_cast<size_t>(e.key);
+      if (!keyHeld_[k]) keyDown_[k] = true;
+      keyHeld_[k] = true;
+      break;
+    }
+    case T::KeyUp: keyHeld_[static_cast<size_t>(e.key)] = false; break;
+    case T::Text:
+      if (textInput_) typed_ += e.text;
+      break;
+    case T::Hover: hover_ = ToPixels(e, e.position); break;
+    case T::HoverLeave: hover_.reset(); break;
+    case T::Scroll: scroll_ += e.delta.y; break;
+    case T::PadStick: padStick_ = e.delta; break;
+    case T::LookStick: lookStick_ = e.delta; break;
+    case T::LookDragBegin: lookDragging_ = true; break;
+    case T::LookDragMove:
+      if (lookDragging_) lookDragDelta_ += ToPixels(e, e.delta);
+      break;
+    case T::LookDragEnd: lookDragging_ = false; break;
+  }
+}
+
+void Input::UpdateVirtualFingers(float dt) {
+  // Movement pad: the stick wins over the keys when it is deflected.
+  Vec2 dir{};
+  if (std::fabs(padStick_.x) > kStickDeadZone || std::fabs(padStick_.y) > kStickDeadZone) {
+    dir = {Clamp(padStick_.x, -1, 1), Clamp(padStick_.y, -1, 1)};
+  } else {
+    dir.x = (GetKey(Key::Right) ? 1.0f : 0.0f) - (GetKey(Key::Left) ? 1.0f : 0.0f);
+    dir.y = (GetKey(Key::Up) ? 1.0f : 0.0f) - (GetKey(Key::Down) ? 1.0f : 0.0f);
+  }
+  bool padWanted = (dir.x != 0 || dir.y != 0) && padRect_.width > 0 && padRect_.height > 0;
+  if (padWanted) {
+    Vec2 c = padRect_.Center();
+    Vec2 p{c.x + dir.x * padRect_.width * 0.5f * kPadReach, c.y + dir.y * padRect_.height * 0.5f * kPadReach};
+    if (tracker_.IsDown(kPadPointer)) tracker_.Move(kPadPointer, p);
+    else tracker_.Down(kPadPointer, p);
+  } else if (tracker_.IsDown(kPadPointer)) {
+    tracker_.Up(kPadPointer);
+  }
+
+  // Look finger: the right mouse button drags it, the right stick pushes it.
+  bool stick = std::fabs(lookStick_.x) > kStickDeadZone || std::fabs(lookStick_.y) > kStickDeadZone;
+  bool lookWanted = lookDragging_ || stick;
+  if (!lookWanted) {
+    if (tracker_.IsDown(kLookPointer)) tracker_.Up(kLookPointer);
+    return;
+  }
+  Vec2 anchor = VirtualLookAnchor();
+  if (!tracker_.IsDown(kLookPointer)) {
+    // A finger lifted this frame cannot go down again before the next one.
+    if (!tracker_.PositionOf(kLookPointer)) tracker_.Down(kLookPointer, anchor);
+    return;
+  }
+  Vec2 p = *tracker_.PositionOf(kLookPointer);
+  p += lookDragDelta_;
+  if (stick) p += Vec2{Clamp(lookStick_.x, -1, 1), Clamp(lookStick_.y, -1, 1)} * (lookStickSpeed * dt);
+  // Keep the finger near its anchor, so a long turn never walks it onto the pad or off the screen: lift
+  // it and put it down at the anchor again (that frame's motion is lost, as with a real re-grip).
+  float reach = std::min(screen_.x, screen_.y) * 0.3f;
+  if ((p - anchor).Length() > reach) tracker_.Up(kLookPointer, p);
+  else tracker_.Move(kLookPointer, p);
+}
+
+}  // namespace nl

@@ -1,0 +1,121 @@
+#include <fstream>
+
+#include "engine/input/InputScript.h"
+#include "tests/engine/input/InputFixture.h"
+
+namespace nl::test {
+namespace {
+
+using P = TouchPhase;
+
+TEST(InputScriptParseTest, MistakesNameTheFileAndLine) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"1.0 down 0 200 150\nx down 0 1 2", "s.txt:2: expected a time in seconds, got \"x\""},
+      {"# replay\n\n1.0 jump", "s.txt:3: unknown command \"jump\""},
+      {"1.0 down 0 200", "s.txt:1: down expects a finger number and x y in pixels"},
+      {"1.0 move 0 a 2", "s.txt:1: move expects a finger number and x y in pixels, got \"a\""},
+      {"1.0 key space", "s.txt:1: expected a key (back, home, enter, backspace, w, a, s, d, up, down, left, "
+                        "right), got \"space\""},
+      {"1.0 click", "s.txt:1: click expects the name of a widget"},
+      {"-1 tap 1 2", "s.txt:1: expected a time in seconds, got \"-1\""},
+      {"2.0", "s.txt:1: expected a command after the time"},
+  };
+  for (const Case& c : cases) {
+    InputScript s;
+    auto err = ParseInputScript(c.text, "s.txt", s);
+    ASSERT_TRUE(err) << c.text;
+    EXPECT_EQ(*err, c.message);
+  }
+}
+
+TEST(InputScriptParseTest, EntriesAreSortedByTimeAndKeepNamesWithSpaces) {
+  InputScript s;
+  auto err = ParseInputScript("2.0 click Scrollbar VerticalMoreGames  # the bar\n"
+                              "1.0 type 19#87\n"
+                              "1.0 key Back\n",
+                              "s.txt", s);
+  ASSERT_FALSE(err) << *err;
+  ASSERT_EQ(s.entries.size(), 3u);
+  EXPECT_EQ(s.entries[0].text, "19#87");
+  EXPECT_EQ(s.entries[1].key, Key::Back);
+  EXPECT_EQ(s.entries[2].text, "Scrollbar VerticalMoreGames");
+  EXPECT_EQ(s.entries[2].line, 1);
+}
+
+class InputScriptReplayTest : public InputFixture {
+ protected:
+  void Play(const char* text) {
+    InputScript s;
+    auto err = ParseInputScript(text, "replay.txt", s);
+    ASSERT_FALSE(err) << *err;
+    input.PlayScript(std::make_unique<InputScriptPlayer>(std::move(s)));
+  }
+};
+
+TEST_F(InputScriptReplayTest, EventsArriveInTheFrameTheirTimeIsReached) {
+  // Frames are 1/60 s: frame n starts at (n - 1) / 60.
+  Play("0.1 down 0 200 150\n0.2 move 0 260 150\n0.3 up 0\n0.3 key back\n");
+  std::vector<std::pair<int, P>> seen;
+  int backFrame = -1;
+  for (int frame = 1; frame <= 25; ++frame) {
+    Frame();
+    if (input.TouchCount()) seen.push_back({frame, input.Touches()[0].phase});
+    if (input.GetKeyDown(Key::Back)) backFrame = frame;
+  }
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front(), (std::pair<int, P>{7, P::Began}));     // 6/60 = 0.1 s
+  EXPECT_EQ(seen[6], (std::pair<int, P>{13, P::Moved}));         // 0.2 s
+  EXPECT_EQ(seen.back(), (std::pair<int, P>{19, P::Ended}));     // 0.3 s
+  EXPECT_EQ(backFrame, 19);
+  EXPECT_TRUE(input.Script()->Finished());
+}
+
+TEST_F(InputScriptReplayTest, ClicksTapTheCentreOfTheNamedWidgetOrReportWhyNot) {
+  input.SetWidgetLocator([](const std::string& name) -> WidgetLocation {
+    if (name == "ButtonPlay") return {Vec2{640, 200}, ""};
+    return {std::nullopt, "no object named \"" + name + "\""};
+  });
+  Play("0 click ButtonPlay\n0 click ButtonGone\n");
+  Frame();
+  ASSERT_EQ(input.TouchCount(), 1);
+  EXPECT_EQ(input.Touches()[0].position, (Vec2{640, 200}));
+  EXPECT_EQ(input.Touches()[0].phase, P::Began);
+  Frame();
+  EXPECT_EQ(input.Touches()[0].phase, P::Ended);
+  ASSERT_EQ(input.Script()->Errors().size(), 1u);
+  EXPECT_EQ(input.Script()->Errors()[0], "replay.txt:2: click ButtonGone: no object named \"ButtonGone\"");
+}
+
+TEST_F(InputScriptReplayTest, TypedTextReachesOnlyAFocusedField) {
+  Play("0 type 12\n0.05 type 34\n");
+  Frame();
+  EXPECT_EQ(input.TypedText(), "");
+  input.StartTextInput({});
+  EXPECT_TRUE(Script().textInput);
+  std::string typed;
+  for (int i = 0; i < 5; ++i) {
+    Frame();
+    typed += input.TypedText();
+  }
+  EXPECT_EQ(typed, "34");
+}
+
+TEST_F(InputScriptReplayTest, LoadInputScriptReadsAFileAndNamesItInErrors) {
+  EXPECT_EQ(*LoadInputScript(scene, "/nonexistent/s.txt"), "/nonexistent/s.txt: cannot read the input script");
+  std::string path = ::testing::TempDir() + "/bad_script.txt";
+  std::ofstream(path) << "0.5 hop\n";
+  EXPECT_EQ(*LoadInputScript(scene, path), path + ":1: unknown command \"hop\"");
+  std::ofstream(path) << "0 keydown d\n";
+  input.SetVirtualPadRect({0, 0, 200, 200});
+  ASSERT_FALSE(LoadInputScript(scene, path));
+  Frame();
+  ASSERT_EQ(input.TouchCount(), 1);
+  EXPECT_GT(input.Touches()[0].position.x, 100);
+}
+
+}  // namespace
+}  // namespace nl::test
