@@ -126,12 +126,7 @@ WorldPose ComputeWorldPose(const SceneObject& object) {
   return p;
 }
 
-bool ObjectEntry::IsMover() const {
-  if (bodyProxy || moverCount > 0) return true;
-  for (const ColliderProxy* p : colliders)
-    if (p->character) return true;
-  return false;
-}
+bool ObjectEntry::IsMover() const { return bodyProxy || moverCount > 0 || characterCount > 0; }
 
 BulletPhysicsWorld::BulletPhysicsWorld(Scene& scene, PhysicsWorld& front) : scene_(scene), front_(front) {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
@@ -209,6 +204,7 @@ void BulletPhysicsWorld::Register(Collider& c) {
   auto* p = new ColliderProxy;
   p->collider = &c;
   p->character = dynamic_cast<CharacterController*>(&c);
+  if (p->character) ++e.characterCount;
   p->entry = &e;
   p->id = nextId_++;
   e.colliders.push_back(p);
@@ -227,6 +223,7 @@ void BulletPhysicsWorld::Unregister(Collider& c, bool report) {
   // The body's compound may hold this collider's shape: take the whole entry out until it is rebuilt.
   RemoveFromWorld(e);
   e.colliders.erase(std::remove(e.colliders.begin(), e.colliders.end(), p), e.colliders.end());
+  if (p->character) --e.characterCount;
   delete p;
   c.link_.Reset();
   e.dirty = true;
@@ -501,10 +498,18 @@ void BulletPhysicsWorld::SyncDirty() {
 }
 
 void BulletPhysicsWorld::SyncEntries() {
-  for (ObjectEntry* e : order_) {
+  // The entries' objects and components are scattered over the heap: fetch a few entries ahead.
+  constexpr size_t kAhead = 4;
+  for (size_t i = 0; i < order_.size(); ++i) {
+    if (i + kAhead < order_.size()) {
+      const ObjectEntry* next = order_[i + kAhead];
+      __builtin_prefetch(next->object);
+      if (!next->colliders.empty()) __builtin_prefetch(next->colliders.front()->collider);
+    }
+    ObjectEntry* e = order_[i];
     WorldPose pose = ComputeWorldPose(*e->object);
     bool rebuild = e->dirty || e->layer != e->object->Layer() || BodySettingsChanged(*e);
-    for (size_t i = 0; !rebuild && i < e->colliders.size(); ++i) rebuild = ShapeChanged(*e->colliders[i], pose);
+    for (size_t k = 0; !rebuild && k < e->colliders.size(); ++k) rebuild = ShapeChanged(*e->colliders[k], pose);
     if (rebuild) Rebuild(*e);
     else if (!(pose == e->pose)) PushPose(*e, pose, true);
   }

@@ -83,6 +83,7 @@ struct ObjectEntry {
   std::vector<ColliderProxy*> colliders;  // registration order
   BodyProxy* bodyProxy = nullptr;
   int moverCount = 0;
+  int characterCount = 0;
   bool dirty = true;
   WorldPose pose;  // as last pushed to or read from the world
   int layer = 0;
