@@ -1,12 +1,13 @@
 #include "game/GameComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/text/TextComponents.h"
 
 namespace nl::game {
 
 void RegisterGameComponents(ComponentRegistry& registry) {
   // Each game subsystem adds its classes here as it lands.
-  (void)registry;
+  RegisterTextComponents(registry);
 }
 
 }  // namespace nl::game
