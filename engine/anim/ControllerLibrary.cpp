@@ -1,0 +1,61 @@
+#include "engine/anim/ControllerLibrary.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/FieldTraits.h"
+
+namespace nl {
+
+namespace fs = std::filesystem;
+
+std::string DefaultControllerDir() {
+  if (const char* env = std::getenv("NIGHTLATCH_ASSETS"); env && *env) return (fs::path(env) / "anim").string();
+  if (fs::exists("assets/levels")) return "assets/anim";
+#ifdef NL_SOURCE_ASSETS_DIR
+  return std::string(NL_SOURCE_ASSETS_DIR) + "/anim";
+#else
+  return "assets/anim";
+#endif
+}
+
+std::shared_ptr<const AnimatorController> ControllerLibrary::Load(const std::string& name, std::string* error) {
+  auto it = cache_.find(name);
+  if (it != cache_.end()) return it->second;
+  std::string file = name.ends_with(".json") ? name : name + ".json";
+  fs::path path = fs::path(dir_) / file;
+  auto fail = [&](const std::string& msg) -> std::shared_ptr<const AnimatorController> {
+    if (error) *error = msg;
+    return nullptr;
+  };
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return fail(file + ": cannot open \"" + path.string() + "\"");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(ss.str());
+  } catch (const nlohmann::json::parse_error& e) {
+    return fail(file + ": invalid JSON: " + e.what());
+  }
+  try {
+    auto ctl = ParseAnimatorController(doc);
+    cache_[name] = ctl;
+    return ctl;
+  } catch (const FieldError& e) {
+    std::string got = e.got;
+    if (got.empty()) {
+      try {
+        got = (e.subPath.empty() ? doc : doc.at(nlohmann::json::json_pointer(e.subPath))).dump();
+      } catch (...) {
+        got = "nothing";
+      }
+      if (got.size() > 60) got = got.substr(0, 57) + "...";
+    }
+    return fail(file + ": " + (e.subPath.empty() ? "/" : e.subPath) + ": expected " + e.expected + ", got " + got);
+  }
+}
+
+}  // namespace nl

@@ -1,0 +1,78 @@
+// The audio subsystem of a scene: the backend (OpenAL Soft or null), the clip library, the global
+// volume and the choice of the ear. Sources and listeners register themselves when they awake.
+// Per frame: at input time the backend advances by the clock's elapsed time (the null backend ends
+// clips there); after rendering, every source's settings and the ear's pose reach the backend.
+// The ear is the first enabled AudioListener on an active object; with none, nothing is heard.
+// Main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/ClipLibrary.h"
+#include "engine/core/Subsystem.h"
+
+namespace nl {
+
+class AudioSource;
+class AudioListener;
+
+class AudioSystem : public Subsystem {
+ public:
+  explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
+  ~AudioSystem() override;
+
+  // The global volume, 0..1 (the game's sound switch): the listener's gain.
+  float Volume() const { return volume_; }
+  void SetVolume(float volume);
+
+  ClipLibrary& Clips() { return clips_; }
+  const ClipLibrary& Clips() const { return clips_; }
+  const AudioClip* FindClip(std::string_view name) const { return clips_.Find(name); }
+  // The clips file, for messages ("clips.json").
+  const std::string& ClipsSource() const { return clipsSource_; }
+  void SetClipsSource(std::string s) { clipsSource_ = std::move(s); }
+
+  AudioBackend& Backend() { return *backend_; }
+  const AudioBackend& Backend() const { return *backend_; }
+
+  AudioListener* ActiveListener() const;
+  // The gain the backend's listener has: the volume, or 0 with no enabled listener.
+  float ListenerGain() const;
+
+  // The game went to the background (true) or came back (false): everything holds meanwhile.
+  void SetPaused(bool paused);
+  bool Paused() const { return paused_; }
+
+  void OnPollInput(Scene& scene) override;
+  void OnPresent(Scene& scene) override;
+  void OnShutdown(Scene& scene) override;
+
+  // AudioSource and AudioListener only.
+  void Add(AudioSource* s) { sources_.push_back(s); }
+  void Remove(AudioSource* s);
+  void Add(AudioListener* l) { listeners_.push_back(l); }
+  void Remove(AudioListener* l);
+  void PushListener();
+
+ private:
+  std::unique_ptr<AudioBackend> backend_;
+  ClipLibrary clips_;
+  std::string clipsSource_ = "the clip library";
+  std::vector<AudioSource*> sources_;
+  std::vector<AudioListener*> listeners_;
+  float volume_ = 1;
+  bool paused_ = false;
+  bool clockStarted_ = false;
+  float lastNow_ = 0;
+};
+
+// The global volume of a scene's audio; without an AudioSystem the volume reads 1 and setting it does
+// nothing, so game code runs the same in tests without sound.
+float GlobalVolume(const Scene& scene);
+void SetGlobalVolume(Scene& scene, float volume);
+
+}  // namespace nl
