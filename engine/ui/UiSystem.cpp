@@ -1,0 +1,466 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+namespace nl {
+
+namespace {
+
+std::optional<Rect> Intersect(std::optional<Rect> a, const Rect& b) {
+  if (!a) return b;
+  float x0 = std::max(a->x, b.x), y0 = std::max(a->y, b.y);
+  float x1 = std::min(a->x + a->width, b.x + b.width), y1 = std::min(a->y + a->height, b.y + b.height);
+  return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+bool Inside(const std::optional<Rect>& clip, Vec2 p) { return !clip || clip->Contains(p); }
+
+}  // namespace
+
+Rect UiDrawCommand::Bounds() const {
+  UiLayout l;
+  l.toPixels = toPixels;
+  l.rect = rect;
+  return l.ScreenBounds();
+}
+
+UiSystem::UiSystem(Scene& scene, std::unique_ptr<UiRenderer> renderer, FontPaths fonts)
+    : scene_(scene), renderer_(std::move(renderer)), fonts_(std::make_unique<Fonts>(std::move(fonts))) {
+  if (!renderer_) renderer_ = std::make_unique<NullUiRenderer>();
+}
+
+UiSystem::~UiSystem() = default;
+
+Component* UiSystem::Resolve(const Safe& s) const {
+  return s.component && scene_.Resolve(s.handle) ? s.component : nullptr;
+}
+
+const std::vector<Canvas*>& UiSystem::Canvases() {
+  if (canvasesDirty_) {
+    canvasesDirty_ = false;
+    canvases_.clear();
+    scene_.ForEachDepthFirst([&](SceneObject& o) {
+      if (o.IsBeingDestroyed()) return;
+      if (Canvas* c = o.GetComponent<Canvas>()) canvases_.push_back(c);
+    });
+  }
+  // Sort orders may change at run time; ties keep the load order.
+  sorted_ = canvases_;
+  std::stable_sort(sorted_.begin(), sorted_.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  return sorted_;
+}
+
+void UiSystem::FollowScreen() {
+  if (Platform* p = scene_.Get<Platform>())
+    screen_ = {static_cast<float>(p->ScreenWidth()), static_cast<float>(p->ScreenHeight())};
+}
+
+// ---- hit-testing ---------------------------------------------------------------------------------
+
+UiHit UiSystem::HitIn(SceneObject& o, const UiLayout& layout, Vec2 p, std::optional<Rect> clip) {
+  std::optional<Rect> childClip = clip;
+  if (o.GetComponent<RectMask>()) childClip = Intersect(clip, layout.ScreenBounds());
+  const auto& children = o.Children();
+  for (size_t i = children.size(); i-- > 0;) {
+    SceneObject* c = children[i];
+    if (!c->ActiveSelf() || c->IsBeingDestroyed() || c->GetComponent<Canvas>()) continue;
+    if (UiHit h = HitIn(*c, ChildLayout(*c, layout), p, childClip)) return h;
+  }
+  const auto& comps = o.Components();
+  for (size_t i = comps.size(); i-- > 0;) {
+    auto* g = dynamic_cast<Graphic*>(comps[i].get());
+    if (!g || !g->Enabled() || !g->raycastTarget || g->Alpha() <= 0) continue;
+    if (Inside(clip, p) && layout.Contains(p)) return {g, &o};
+  }
+  return {};
+}
+
+UiHit UiSystem::HitTest(Vec2 p) {
+  const auto& list = Canvases();
+  for (size_t i = list.size(); i-- > 0;) {
+    Canvas* c = list[i];
+    if (!c->HitTests()) continue;
+    if (UiHit h = HitIn(c->Object(), CanvasLayout(*c, screen_), p, std::nullopt)) return h;
+  }
+  return {};
+}
+
+Selectable* UiSystem::SelectableFor(SceneObject* o) const {
+  for (; o; o = o->Parent()) {
+    for (auto& c : o->Components())
+      if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->IsActiveAndEnabled()) return s;
+    if (o->GetComponent<Canvas>()) break;
+  }
+  return nullptr;
+}
+
+Component* UiSystem::DragHandlerFor(SceneObject* o) const {
+  for (; o; o = o->Parent()) {
+    for (auto& c : o->Components())
+      if (dynamic_cast<UiDragHandler*>(c.get()) && c->IsActiveAndEnabled()) return c.get();
+    if (o->GetComponent<Canvas>()) break;
+  }
+  return nullptr;
+}
+
+Selectable* UiSystem::SelectableAt(Vec2 p) {
+  UiHit h = HitTest(p);
+  return h ? SelectableFor(h.object) : nullptr;
+}
+
+WidgetLocation UiSystem::Locate(const std::string& name) {
+  SceneObject* o = scene_.Find(name);
+  if (!o) return {std::nullopt, "no object named \"" + name + "\""};
+  if (!o->ActiveInHierarchy()) return {std::nullopt, "\"" + name + "\" is not active"};
+  FollowScreen();
+  UiLayout l = LayoutOf(*o);
+  if (!l.canvas) return {std::nullopt, "\"" + name + "\" is not on a UI layer"};
+  Vec2 centre = l.toPixels.Apply(l.rect.Center());
+  WidgetLocation where{centre, ""};
+  if (!l.canvas->HitTests()) {
+    where.error = "its layer \"" + l.canvas->Object().Name() + "\" does not take touches";
+    return where;
+  }
+  Selectable* want = SelectableFor(o);
+  Selectable* got = SelectableAt(centre);
+  if (!want) where.error = "\"" + name + "\" is not a button or other widget";
+  else if (got != want) {
+    UiHit h = HitTest(centre);
+    where.error = "a tap at its centre lands on \"" + (h ? h.object->Name() : std::string("nothing")) + "\"";
+  } else if (!want->IsInteractable()) {
+    where.error = "\"" + name + "\" is not interactable";
+  }
+  return where;
+}
+
+// ---- pointer events ------------------------------------------------------------------------------
+
+void UiSystem::PointerDown(const Touch& t) {
+  PointerState st;
+  st.pressPosition = st.lastPosition = t.position;
+  UiHit hit = HitTest(t.position);
+  if (hit) st.scale = LayoutOf(*hit.object).scale;
+  Selectable* sel = hit ? SelectableFor(hit.object) : nullptr;
+  if (InputField* f = Focused(); f && static_cast<Selectable*>(f) != sel) f->DeactivateInputField();
+  PointerEvent e{t.fingerId, t.position, t.position, {}, st.scale};
+  if (sel) {
+    st.press = {sel->Object().Handle(), sel};
+    if (sel->IsInteractable()) {
+      st.pressDelivered = true;
+      sel->SetPointerInside(true);
+      sel->PressBegan();
+      sel->OnPointerDown(e);
+    }
+  }
+  if (Component* d = hit ? DragHandlerFor(hit.object) : nullptr) {
+    st.drag = {d->Object().Handle(), d};
+    st.dragHandler = dynamic_cast<UiDragHandler*>(d);
+    if (st.dragHandler->DragsFromPress() && st.dragHandler->HandlesDrag()) {
+      st.dragging = true;
+      st.dragHandler->OnBeginDrag(e);
+    }
+  }
+  pointers_[t.fingerId] = st;
+}
+
+void UiSystem::PointerMove(const Touch& t) {
+  auto it = pointers_.find(t.fingerId);
+  if (it == pointers_.end()) return;
+  PointerState& st = it->second;
+  PointerEvent e{t.fingerId, t.position, st.pressPosition, t.position - st.lastPosition, st.scale};
+  st.lastPosition = t.position;
+  auto* sel = static_cast<Selectable*>(Resolve(st.press));
+  if (sel && st.pressDelivered) sel->SetPointerInside(SelectableAt(t.position) == sel);
+
+  Component* dc = Resolve(st.drag);
+  if (!dc) return;
+  if (!st.dragging) {
+    if ((t.position - st.pressPosition).Length() < kDragThreshold || !st.dragHandler->HandlesDrag()) return;
+    st.dragging = true;
+    st.dragHandler->OnBeginDrag(e);
+    // The drag takes the finger from a widget under it that does not drag (a button in a scroll view):
+    // it is released now and will not be clicked.
+    if (sel && dc != static_cast<Component*>(sel)) {
+      st.eligibleForClick = false;
+      if (st.pressDelivered) {
+        st.pressDelivered = false;
+        sel->PressEnded();
+        sel->OnPointerUp(e);
+      }
+    }
+  }
+  if (st.dragHandler->HandlesDrag()) st.dragHandler->OnDrag(e);
+}
+
+void UiSystem::PointerUp(const Touch& t, bool released) {
+  auto it = pointers_.find(t.fingerId);
+  if (it == pointers_.end()) return;
+  PointerState st = it->second;
+  pointers_.erase(it);
+  PointerEvent e{t.fingerId, t.position, st.pressPosition, t.position - st.lastPosition, st.scale};
+  if (auto* sel = static_cast<Selectable*>(Resolve(st.press)); sel && st.pressDelivered) {
+    sel->PressEnded();
+    sel->OnPointerUp(e);
+    // The release may have changed the UI; the click needs the finger still over the same widget.
+    if (released && st.eligibleForClick && Resolve(st.press) && sel->IsInteractable() && SelectableAt(t.position) == sel)
+      sel->OnPointerClick(e);
+  }
+  if (st.dragging && Resolve(st.drag)) st.dragHandler->OnEndDrag(e);
+}
+
+void UiSystem::UpdateHover() {
+  Input* input = scene_.Get<Input>();
+  Selectable* now = nullptr;
+  if (input && input->HoverPosition()) now = SelectableAt(*input->HoverPosition());
+  auto* was = static_cast<Selectable*>(Resolve(hovered_));
+  if (was == now) return;
+  if (was) was->SetHovered(false);
+  if (now) now->SetHovered(true);
+  hovered_ = now ? Safe{now->Object().Handle(), now} : Safe{};
+}
+
+void UiSystem::Focus(InputField* field) {
+  InputField* old = Focused();
+  if (old == field) return;
+  focused_ = Ref<InputField>(field);
+  if (!field) focused_ = Ref<InputField>();
+  Input* input = scene_.Get<Input>();
+  if (old) old->SetFocused(false);
+  if (field) {
+    field->SetFocused(true);
+    if (input) input->StartTextInput(LayoutOf(field->Object()).ScreenBounds());
+  } else if (input) {
+    input->StopTextInput();
+  }
+  if (old) old->onEndEdit.Invoke(scene_, &old->Object());
+}
+
+InputField* UiSystem::Focused() const { return focused_.Get(); }
+
+void UiSystem::UpdateFocusedField() {
+  InputField* f = Focused();
+  Input* input = scene_.Get<Input>();
+  if (!f || !input) return;
+  if (!f->IsActiveAndEnabled()) {
+    f->DeactivateInputField();
+    return;
+  }
+  if (!input->TypedText().empty()) f->Type(input->TypedText());
+  if (input->GetKeyDown(Key::Backspace)) f->Backspace();
+  if (input->GetKeyDown(Key::Enter)) f->DeactivateInputField();
+}
+
+void UiSystem::SyncScrollViews() {
+  for (Canvas* c : Canvases()) {
+    if (!c->Object().ActiveInHierarchy()) continue;
+    for (ScrollRect* s : c->Object().GetComponentsInChildren<ScrollRect>())
+      if (s->IsActiveAndEnabled()) s->Sync();
+  }
+}
+
+void UiSystem::OnPollInput(Scene& scene) {
+  FollowScreen();
+  Input* input = scene.Get<Input>();
+  if (!input) return;
+  if (!locatorSet_) {
+    input->SetWidgetLocator([this](const std::string& name) { return Locate(name); });
+    locatorSet_ = true;
+  }
+  input->Poll(scene);  // no-op when it already polled this frame
+  bool dragged = false;
+  std::vector<Touch> touches = input->Touches();  // handlers may poll nothing, but keep a stable copy
+  for (const Touch& t : touches) {
+    if (input->IsVirtualFinger(t.fingerId)) continue;
+    switch (t.phase) {
+      case TouchPhase::Began: PointerDown(t); break;
+      case TouchPhase::Moved:
+        PointerMove(t);
+        dragged = true;
+        break;
+      case TouchPhase::Stationary: break;
+      case TouchPhase::Ended: PointerUp(t, true); break;
+      case TouchPhase::Canceled: PointerUp(t, false); break;
+    }
+  }
+  // Fingers the input no longer lists (a cleared scripted backend) release their widgets.
+  for (auto it = pointers_.begin(); it != pointers_.end();) {
+    bool listed = std::any_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == it->first; });
+    if (listed) { ++it; continue; }
+    Touch gone;
+    gone.fingerId = it->first;
+    gone.position = it->second.lastPosition;
+    ++it;
+    PointerUp(gone, false);
+  }
+  if (input->ScrollDelta() != 0 && input->HoverPosition()) {
+    UiHit h = HitTest(*input->HoverPosition());
+    if (Component* d = h ? DragHandlerFor(h.object) : nullptr) {
+      dynamic_cast<UiDragHandler*>(d)->OnScroll(input->ScrollDelta());
+      dragged = true;
+    }
+  }
+  UpdateHover();
+  UpdateFocusedField();
+  if (dragged) SyncScrollViews();
+}
+
+// ---- drawing -------------------------------------------------------------------------------------
+
+void UiSystem::Emit(SceneObject& o, const UiLayout& layout, std::optional<Rect> clip, const std::string& layerName) {
+  for (auto& c : o.Components()) {
+    if (auto* s = dynamic_cast<ScrollRect*>(c.get()); s && s->IsActiveAndEnabled()) s->Sync();
+    if (auto* s = dynamic_cast<Selectable*>(c.get())) s->UpdateTint();
+  }
+  for (auto& c : o.Components()) {
+    auto* g = dynamic_cast<Graphic*>(c.get());
+    if (!g || !g->Enabled()) continue;
+    UiDrawCommand cmd;
+    cmd.object = o.Name();
+    cmd.layer = layerName;
+    cmd.toPixels = layout.toPixels;
+    cmd.rect = layout.rect;
+    cmd.color = g->FinalColor();
+    cmd.clip = clip;
+    if (auto* img = dynamic_cast<Image*>(g)) {
+      cmd.kind = UiDrawCommand::Kind::Image;
+      cmd.sprite = img->sprite.name;
+      cmd.type = img->type;
+      if (img->type == ImageType::Simple && img->preserveAspect && !img->sprite.Empty()) {
+        float side = std::min(cmd.rect.width, cmd.rect.height);
+        cmd.rect = {cmd.rect.x + (cmd.rect.width - side) / 2, cmd.rect.y + (cmd.rect.height - side) / 2, side, side};
+      }
+      if (img->type == ImageType::Sliced) {
+        const SpriteInfo* info = FindSprite(img->sprite.name);
+        float b = info ? info->border / std::max(1e-3f, img->pixelsPerUnitMultiplier) : 0;
+        cmd.border = std::min({b, cmd.rect.width / 2, cmd.rect.height / 2});
+        if (cmd.border <= 0) cmd.type = ImageType::Simple;
+      }
+      cmd.fillMethod = img->fillMethod;
+      cmd.fillOrigin = img->fillOrigin;
+      cmd.fillClockwise = img->fillClockwise;
+      cmd.fillAmount = Clamp01(img->fillAmount);
+      if (img->type == ImageType::Filled && cmd.fillAmount <= 0) continue;
+      list_.push_back(std::move(cmd));
+    } else if (auto* text = dynamic_cast<Text*>(g)) {
+      if (text->text.empty()) continue;
+      cmd.kind = UiDrawCommand::Kind::Text;
+      float s = layout.scale;
+      cmd.text = text->KeyAt(s, layout.rect.width * s, layout.rect.height * s, *fonts_);
+      cmd.textPixels = fonts_->Measure(cmd.text);
+      float w = cmd.textPixels.x / s, h = cmd.textPixels.y / s;
+      const Rect& r = layout.rect;
+      int ha = static_cast<int>(HorizontalOf(text->alignment)), va = VerticalOf(text->alignment);
+      float x = ha == 0 ? r.x : ha == 1 ? r.x + (r.width - w) / 2 : r.x + r.width - w;
+      float y = va == 0 ? r.y + r.height - h : va == 1 ? r.y + (r.height - h) / 2 : r.y;
+      cmd.rect = {x, y, w, h};
+      list_.push_back(std::move(cmd));
+    }
+  }
+}
+
+const UiDrawList& UiSystem::BuildDrawList() {
+  uint64_t frame = scene_.GetClock().FrameCount();
+  if (listFrame_ == frame) return list_;
+  listFrame_ = frame;
+  list_.clear();
+  FollowScreen();
+  InputField* focused = Focused();
+  for (Canvas* c : Canvases()) {
+    if (!c->Draws()) continue;
+    const std::string& layerName = c->Object().Name();
+    // Depth first, parents before children; nested layers draw on their own.
+    struct Walker {
+      UiSystem& ui;
+      const std::string& layer;
+      InputField* focused;
+      void Visit(SceneObject& o, const UiLayout& l, std::optional<Rect> clip) {
+        ui.Emit(o, l, clip, layer);
+        std::optional<Rect> childClip = clip;
+        if (o.GetComponent<RectMask>()) childClip = Intersect(clip, l.ScreenBounds());
+        for (SceneObject* child : o.Children()) {
+          if (!child->ActiveSelf() || child->IsBeingDestroyed() || child->GetComponent<Canvas>()) continue;
+          Visit(*child, ChildLayout(*child, l), childClip);
+        }
+        if (focused && &focused->Object() == &o) ui.EmitCaret(*focused, l, clip, layer);
+      }
+    };
+    Walker w{*this, layerName, focused};
+    w.Visit(c->Object(), CanvasLayout(*c, screen_), std::nullopt);
+  }
+  return list_;
+}
+
+void UiSystem::EmitCaret(InputField& field, const UiLayout& fieldLayout, std::optional<Rect> clip,
+                         const std::string& layer) {
+  // Blinks twice a second on the game clock.
+  float now = scene_.GetClock().Now();
+  if (now - 0.5f * static_cast<float>(static_cast<int>(now / 0.5f)) >= 0.25f) return;
+  UiDrawCommand cmd;
+  cmd.kind = UiDrawCommand::Kind::Caret;
+  cmd.object = field.Object().Name();
+  cmd.layer = layer;
+  cmd.clip = clip;
+  Text* t = field.textComponent.Get();
+  UiLayout l = t ? LayoutOf(t->Object()) : fieldLayout;
+  float s = l.scale;
+  int px = t ? t->KeyAt(s, l.rect.width * s, l.rect.height * s, *fonts_).pixelSize : 24;
+  float lineH = static_cast<float>(fonts_->LineHeight(px)) / s;
+  float w = 0;
+  if (t && !t->text.empty()) w = fonts_->Measure(t->KeyAt(s, l.rect.width * s, l.rect.height * s, *fonts_)).x / s;
+  const Rect& r = l.rect;
+  TextAlign a = t ? t->alignment : TextAlign::MiddleLeft;
+  int ha = static_cast<int>(HorizontalOf(a)), va = VerticalOf(a);
+  float x = ha == 0 ? r.x + w : ha == 1 ? r.x + (r.width + w) / 2 : r.x + r.width;
+  float y = va == 0 ? r.y + r.height - lineH : va == 1 ? r.y + (r.height - lineH) / 2 : r.y;
+  cmd.toPixels = l.toPixels;
+  cmd.rect = {x + 1 / s, y, 2 / s, lineH};
+  cmd.color = t ? t->FinalColor() : Color::Black();
+  list_.push_back(std::move(cmd));
+}
+
+void UiSystem::DrawOverlay() {
+  if (renderer_->WantsDrawList()) renderer_->Render(BuildDrawList(), screen_, *fonts_);
+  else renderer_->Render({}, screen_, *fonts_);
+}
+
+void UiSystem::OnRender(Scene& scene) {
+  if (!renderer_->Attach(scene, *this)) DrawOverlay();
+}
+
+void UiSystem::OnLevelLoaded(Scene&) { canvasesDirty_ = true; }
+
+void UiSystem::OnObjectDestroyed(Scene&, SceneObject& o) {
+  if (o.GetComponent<Canvas>()) canvasesDirty_ = true;
+  if (InputField* f = Focused(); f && &f->Object() == &o) focused_ = Ref<InputField>();
+  for (auto it = pointers_.begin(); it != pointers_.end();) {
+    if (it->second.press.handle == o.Handle() || it->second.drag.handle == o.Handle()) {
+      // The widget is going: its press ends without a release call into freed memory.
+      if (it->second.press.handle == o.Handle()) it->second.press = {};
+      if (it->second.drag.handle == o.Handle()) {
+        it->second.drag = {};
+        it->second.dragging = false;
+      }
+    }
+    ++it;
+  }
+}
+
+void UiSystem::OnShutdown(Scene&) {
+  renderer_->Shutdown();
+  pointers_.clear();
+}
+
+}  // namespace nl
