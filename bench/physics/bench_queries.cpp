@@ -268,6 +268,9 @@ int main(int argc, char** argv) {
     std::printf("%-16s %12.1f %12.1f %8.2f\n", q, ours->second, bare->second, ratio);
   }
   std::printf("goal: ours / bare <= 1.3 for each query: %s\n", allMet ? "met" : "NOT met");
+  const nl::NavMesh& nav = *nl::TheWorld().nav;
+  std::printf("navmesh of the fixture level: %d polygons, built in %.1f ms at level load\n", nav.PolygonCount(),
+              nav.BuildMilliseconds());
   benchmark::Shutdown();
   return 0;
 }

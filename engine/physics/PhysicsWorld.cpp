@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Scene.h"
@@ -19,7 +20,8 @@ PhysicsWorld::~PhysicsWorld() = default;
 std::optional<RayHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                                             int layerMask) const {
   float len = direction.Length();
-  if (!(len > 1e-12f) || !(maxDistance >= 0) || !std::isfinite(maxDistance)) return std::nullopt;
+  if (!(len > 1e-12f) || !(maxDistance >= 0)) return std::nullopt;
+  maxDistance = std::min(maxDistance, 1e6f);  // an endless ray
   BulletPhysicsWorld::RawRayHit raw;
   if (!impl_->Raycast(origin, direction / len, maxDistance, layerMask, queriesHitTriggers_, raw)) return std::nullopt;
   RayHit hit;

@@ -44,6 +44,11 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
     return PassesQueryFilter(proxy, mask_, hitTriggers_);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    // A ray that starts on a surface and leaves it (an eye point on the top of its own body) is not
+    // stopped by it.
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (n.dot(m_rayToWorld - m_rayFromWorld) >= 0) return m_closestHitFraction;
     child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
   }

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "tests/engine/physics/PhysicsLevel.h"
 
 namespace nl::test {
@@ -96,6 +100,87 @@ TEST(QueryTest, FollowsCollidersAsTheyAreEnabledMovedAndDisabled) {
   EXPECT_EQ(hitName(), "Post");
   post.SetActive(false);
   EXPECT_EQ(hitName(), "DividerSouth");
+}
+
+}  // namespace
+}  // namespace nl::test
+
+namespace nl::test {
+namespace {
+
+// Every kind of collider, built where the level puts it: the ray from the west meets its surface.
+TEST(ColliderShapeTest, EachKindIsHitAtItsSurface) {
+  PhysicsLevel level;
+  struct Case {
+    const char* name;
+    std::function<void(SceneObject&)> make;
+    float surfaceX;
+  };
+  const float z = 1.0f, y = 1.2f;
+  const std::vector<Case> cases = {
+      {"box scaled, off centre",
+       [](SceneObject& o) {
+         o.GetTransform().SetLocalScale({2, 1, 1});
+         auto& b = o.AddComponent<BoxCollider>();
+         b.size = {0.5f, 1, 1};
+         b.center = {0.25f, 0, 0};  // scaled with the object: 0.5 to the east
+       },
+       -2 + 0.5f - 0.5f},
+      {"sphere", [](SceneObject& o) { o.AddComponent<SphereCollider>().radius = 0.3f; }, -2.3f},
+      {"capsule along x",
+       [](SceneObject& o) {
+         auto& c = o.AddComponent<CapsuleCollider>();
+         c.radius = 0.2f;
+         c.height = 1.0f;
+         c.direction = 0;
+       },
+       -2.5f},
+      {"mesh",
+       [](SceneObject& o) {
+         auto& m = o.AddComponent<MeshCollider>();
+         m.vertices = {{-0.1f, -1, -1}, {-0.1f, 1, -1}, {-0.1f, 0, 1}};
+         m.triangles = {0, 2, 1};  // counter-clockwise seen from -x: faces the ray
+       },
+       -2.1f},
+  };
+  for (const Case& c : cases) {
+    SceneObject& o = level.GetScene().CreateObject(c.name);
+    o.GetTransform().SetPosition({-2, y, z});
+    c.make(o);
+    auto hit = level.Physics().Raycast({-3.5f, y, z}, {1, 0, 0}, 3);
+    ASSERT_TRUE(hit) << c.name;
+    EXPECT_EQ(hit->object, &o) << c.name;
+    EXPECT_NEAR(hit->point.x, c.surfaceX, 2e-3f) << c.name;
+    level.GetScene().Destroy(o);
+    level.Steps(1);
+  }
+}
+
+TEST(ColliderShapeTest, ARayLeavingTheSurfaceItStartsOnIsNotStopped) {
+  PhysicsLevel level;
+  // From the top face of the held box, outwards: the ray goes on to the target beyond.
+  SceneObject& held = level.Obj("HeldBox");
+  held.GetTransform().SetPosition({-4, 0.75f, -3.5f});
+  level.Steps(1);
+  auto hit = level.Physics().Raycast({-4, 1.0f, -3.5f}, Vec3{0, 0, 1}, 0.3f);
+  EXPECT_FALSE(hit);
+  auto up = level.Physics().Raycast({-4, 1.0f, -3.5f}, Vec3{0, 1, 0}, 1);
+  EXPECT_FALSE(up);
+}
+
+TEST(ColliderShapeTest, ABadMeshIsReportedAndLeftEmpty) {
+  PhysicsLevel level;
+  SceneObject& o = level.GetScene().CreateObject("Ramp", &level.Obj("House"));
+  o.GetTransform().SetPosition({-2, 1, 1});
+  auto& m = o.AddComponent<MeshCollider>();
+  m.vertices = {{0, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  m.triangles = {0, 1, 7};
+  testing::internal::CaptureStderr();
+  auto hit = level.Physics().Raycast({-3.5f, 1.2f, 1.1f}, {1, 0, 0}, 3);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(hit && hit->object == &o);
+  EXPECT_NE(err.find("House/Ramp"), std::string::npos) << err;
+  EXPECT_NE(err.find("\"triangles\""), std::string::npos) << err;
 }
 
 }  // namespace

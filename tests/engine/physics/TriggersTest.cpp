@@ -119,3 +119,35 @@ TEST(TriggerTest, OnlyBodiesCapsulesAndMoversEnter) {
 
 }  // namespace
 }  // namespace nl::test
+
+namespace nl::test {
+namespace {
+
+TEST(TriggerTest, ACopyOfAVolumeReportsOnItsOwn) {
+  PhysicsLevel level;
+  SceneObject& zone = level.Obj("Zone");
+  auto& original = zone.AddComponent<TriggerLog>();
+  auto& player = level.Obj("Player").AddComponent<TriggerLog>();
+  SceneObject& copy = level.GetScene().Instantiate(zone);
+  copy.GetTransform().SetPosition({-4.5f, 1, -1});  // around the player
+  level.Steps(2);
+  EXPECT_TRUE(original.events.empty());
+  EXPECT_EQ(copy.GetComponent<TriggerLog>()->events, (std::vector<std::string>{"enter Player"}));
+  level.GetScene().Destroy(copy);
+  level.Steps(1);
+  EXPECT_EQ(player.events, (std::vector<std::string>{"enter Zone", "exit Zone"}));
+}
+
+TEST(QueryTest, FollowsALayerChangeFromTheNextStep) {
+  PhysicsLevel level;
+  SceneObject& target = level.Obj("Target");
+  auto cast = [&] { return level.Physics().Raycast({-5, 1, -3}, {1, 0, 0}, 5, level.Mask("Interactive")); };
+  ASSERT_TRUE(cast());
+  target.SetLayer(0);
+  level.Steps(1);
+  EXPECT_FALSE(cast());
+  EXPECT_EQ(level.Physics().Raycast({-3.5f, 1, -3}, {1, 0, 0}, 5, 1)->object, &target);
+}
+
+}  // namespace
+}  // namespace nl::test
