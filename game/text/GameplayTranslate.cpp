@@ -11,8 +11,16 @@
 namespace nl::game {
 
 namespace {
+
 const std::string kNoText;
+
+// A level mistake is worth one line on stderr, not one per language switch.
+bool FirstReport(std::string_view what) {
+  static std::set<std::string, std::less<>> reported;
+  return reported.insert(std::string(what)).second;
 }
+
+}  // namespace
 
 GameplayTranslate::GameplayTranslate() : active_(Catalogue().InitialActive()) {}
 
@@ -32,7 +40,7 @@ void GameplayTranslate::UpdateControlsLanguage() {
     SceneObject* object = scene.Find(label.object);
     // The level guarantees the fixed labels; only the age and consent dialogs may be gone by now.
     if (!object) {
-      if (!label.optional)
+      if (!label.optional && FirstReport("label " + label.object))
         std::fprintf(stderr, "GameplayTranslate: no label object \"%s\" in the level\n", label.object.c_str());
       continue;
     }
@@ -42,8 +50,7 @@ void GameplayTranslate::UpdateControlsLanguage() {
 
 const std::string& GameplayTranslate::Text(std::string_view key) const {
   if (auto k = Catalogue().KeyIndex(key)) return active_[*k];
-  static std::set<std::string, std::less<>> reported;
-  if (reported.insert(std::string(key)).second)
+  if (FirstReport("key " + std::string(key)))
     std::fprintf(stderr, "GameplayTranslate: no text \"%.*s\" in the catalogue\n", static_cast<int>(key.size()),
                  key.data());
   return kNoText;
