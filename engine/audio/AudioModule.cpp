@@ -47,8 +47,10 @@ std::optional<std::string> InstallAudio(Scene& scene, const AudioOptions& option
   std::string file = options.clipsFile.empty() ? DefaultClipsFile() : options.clipsFile;
   system->SetClipsSource(std::filesystem::path(file).filename().string());
   auto err = system->Clips().LoadFile(file);
-  if (real && options.preload && !err)
+  if (real && options.preload && !err) {
+    system->Clips().RenderAll();
     for (const std::string& n : system->Clips().Names()) real->Preload(*system->Clips().Find(n));
+  }
   scene.AddSubsystem(std::move(system));
   return err;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -100,7 +101,11 @@ std::vector<std::string> ClipLibrary::Names() const {
 }
 
 void ClipLibrary::RenderAll() const {
-  for (auto& [n, c] : clips_) c->Samples();
+  // Each clip renders on its own from its own definition, so they can all render at once.
+  std::vector<std::future<void>> jobs;
+  for (auto& [n, c] : clips_)
+    if (!c->SamplesReady()) jobs.push_back(std::async(std::launch::async, [clip = c.get()] { clip->Samples(); }));
+  for (auto& j : jobs) j.get();
 }
 
 }  // namespace nl

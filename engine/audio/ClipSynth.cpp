@@ -78,7 +78,14 @@ class ParamTrack {
     auto [t0, v0] = c[index_];
     auto [t1, v1] = c[index_ + 1];
     float u = t1 > t0 ? (t - t0) / (t1 - t0) : 1.0f;
-    if (log_ && v0 > 0 && v1 > 0) return v0 * std::pow(v1 / v0, u);
+    if (log_ && v0 > 0 && v1 > 0) {
+      // Pitches and cutoffs glide on a log scale; refreshing every 8 samples is inaudible and cheap.
+      if (countdown_-- <= 0) {
+        cached_ = v0 * std::pow(v1 / v0, u);
+        countdown_ = 7;
+      }
+      return cached_;
+    }
     return v0 + (v1 - v0) * u;
   }
 
@@ -87,6 +94,8 @@ class ParamTrack {
   float value_ = 0;
   size_t index_ = 0;
   bool log_ = false;
+  int countdown_ = 0;
+  float cached_ = 0;
 };
 
 enum class Source { Tone, Noise, Pulses };
@@ -523,7 +532,15 @@ struct Env {
     } else if (t < attack + hold) {
       v = 1.0f;
     } else if (decay > 0) {
-      v = sustain + (1.0f - sustain) * std::exp(-(t - attack - hold) / decay);
+      // Called once per sample in order: the exponential fall is a running product.
+      if (!falling_) {
+        falling_ = true;
+        fall_ = std::exp(-(t - attack - hold) / decay);
+        fallStep_ = std::exp(-dt / decay);
+      } else {
+        fall_ *= fallStep_;
+      }
+      v = sustain + (1.0f - sustain) * fall_;
     } else {
       v = sustain;
     }
@@ -532,6 +549,9 @@ struct Env {
   }
   bool pointsEndSilent = false;
   float pointsEnd = 0;
+  float dt = 1.0f / 44100.0f;
+  bool falling_ = false;
+  float fall_ = 1, fallStep_ = 1;
 };
 
 class Room {
@@ -607,6 +627,7 @@ void RenderHit(const LayerDef& l, uint64_t seed, float hitTime, long shift, floa
   float start = hitTime + ParamTrack(l.start, rng, false).Value();
 
   Env env;
+  env.dt = dt;
   if (l.env.usePoints) {
     env.usePoints = true;
     env.points = ParamTrack(l.env.points);
@@ -647,6 +668,9 @@ void RenderHit(const LayerDef& l, uint64_t seed, float hitTime, long shift, floa
   ParamTrack freq, vibRate, vibDepth, rate;
   std::vector<Partial> partials = l.partials.empty() ? std::vector<Partial>{Partial{}} : l.partials;
   std::vector<double> phases(partials.size(), 0.0);
+  std::vector<float> partialLevel(partials.size(), 1.0f), partialStep(partials.size(), 1.0f);
+  for (size_t k = 0; k < partials.size(); ++k)
+    if (partials[k].decay > 0) partialStep[k] = std::exp(-dt / partials[k].decay);
   double vibPhase = 0, tremPhase = 0;
   float pink[3] = {0, 0, 0}, brown = 0;
   float jitter = 0, width = 0, spread = 0, click = 0, clickDecay = 0;
@@ -668,31 +692,37 @@ void RenderHit(const LayerDef& l, uint64_t seed, float hitTime, long shift, floa
     clickDecay = std::exp(-dt / width);
   }
   const bool snapTone = loopSeconds > 0 && l.source == Source::Tone && freq.Constant() && !l.hasVibrato;
+  // A steady pitch is worked out once per partial instead of at every sample.
+  const bool steady = l.source == Source::Tone && freq.Constant() && !l.hasVibrato;
+  std::vector<float> steadyFreq(partials.size(), 0.0f);
+  if (steady)
+    for (size_t k = 0; k < partials.size(); ++k) {
+      steadyFreq[k] = freq.Value() * partials[k].ratio;
+      if (snapTone) steadyFreq[k] = SnapToLoop(steadyFreq[k], loopSeconds);
+    }
 
   const long count = static_cast<long>(std::ceil(length * sampleRate));
   const long first = static_cast<long>(std::lround(start * sampleRate)) + shift;
   const long size = static_cast<long>(out.size());
-  if (first >= size) return;
+  if (first >= size || first + count <= 0) return;
   const long last = std::min(count, size - first);  // exclusive, in hit samples
   for (long i = 0; i < last; ++i) {
     float t = static_cast<float>(i) * dt;
     float s = 0;
     switch (l.source) {
       case Source::Tone: {
-        float f = freq.At(t);
+        float f = steady ? 0.0f : freq.At(t);
         if (l.hasVibrato) {
           vibPhase += vibRate.At(t) * dt;
           f *= 1.0f + vibDepth.At(t) * std::sin(kTwoPi * static_cast<float>(vibPhase - std::floor(vibPhase)));
         }
         for (size_t k = 0; k < partials.size(); ++k) {
-          float fk = f * partials[k].ratio;
-          if (snapTone) fk = SnapToLoop(fk, loopSeconds);
-          if (fk >= 0.5f * sampleRate) continue;
+          float fk = steady ? steadyFreq[k] : f * partials[k].ratio;
+          float level = partialLevel[k];
+          partialLevel[k] *= partialStep[k];
+          if (fk >= 0.5f * sampleRate) continue;  // above Nyquist it would only alias
           float pdt = fk * dt;
-          float ph = static_cast<float>(phases[k]);
-          float v = WaveAt(l.wave, ph, pdt) * partials[k].gain;
-          if (partials[k].decay > 0) v *= std::exp(-t / partials[k].decay);
-          s += v;
+          s += WaveAt(l.wave, static_cast<float>(phases[k]), pdt) * partials[k].gain * level;
           phases[k] += pdt;
           if (phases[k] >= 1.0) phases[k] -= std::floor(phases[k]);
         }

@@ -2,6 +2,7 @@
 // and prints a short description of each: length, level, where its energy sits in the spectrum and a
 // loudness strip over time (one character per 40 ms).
 //   nl_render_clips [--clips FILE] [--out DIR] [name ...]
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -56,7 +57,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "no clip \"%s\" in %s\n", n.c_str(), clipsFile.c_str());
       return 1;
     }
+    auto t0 = std::chrono::steady_clock::now();
     const std::vector<float>& s = c->Samples();
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     std::string path = (std::filesystem::path(outDir) / (n + ".wav")).string();
     if (auto err = nl::WriteWav(path, s, c->SampleRate())) {
       std::fprintf(stderr, "%s\n", err->c_str());
@@ -71,8 +74,8 @@ int main(int argc, char** argv) {
     float rms = s.empty() ? 0.0f : static_cast<float>(std::sqrt(sq / static_cast<double>(s.size())));
     float bands[4];
     Bands(s, static_cast<float>(c->SampleRate()), bands);
-    std::printf("%-18s %5.2f s  peak %.2f  rms %.3f  energy <250 %2.0f%%  <1k %2.0f%%  <4k %2.0f%%  >4k %2.0f%%\n",
-                n.c_str(), c->Duration(), peak, rms, bands[0] * 100, bands[1] * 100, bands[2] * 100, bands[3] * 100);
+    std::printf("%-18s %5.2f s  peak %.2f  rms %.3f  energy <250 %2.0f%%  <1k %2.0f%%  <4k %2.0f%%  >4k %2.0f%%  (%.1f ms)\n",
+                n.c_str(), c->Duration(), peak, rms, bands[0] * 100, bands[1] * 100, bands[2] * 100, bands[3] * 100, ms);
     std::string strip;
     size_t step = static_cast<size_t>(c->SampleRate() / 25);
     for (size_t i = 0; i < s.size(); i += step) {
