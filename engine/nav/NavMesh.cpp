@@ -35,16 +35,22 @@ bool NavMesh::Build() {
       // Only static geometry: moving bodies and capsules are not part of the floor plan.
       if (!c->IsActiveAndEnabled() || c->isTrigger || c->navArea == NavArea::None) continue;
       if (c->AttachedRigidbody() || dynamic_cast<CharacterController*>(c)) continue;
-      size_t before = geometry.triangles.size();
       c->AppendWorldTriangles(geometry.vertices, geometry.triangles);
       geometry.walkable.resize(geometry.triangles.size() / 3, c->navArea == NavArea::Walkable ? 1 : 0);
-      (void)before;
     }
   });
+  // The agents' paths refer to the old mesh: they stand off it until placed on the new one.
+  for (NavMeshAgent* a : agents_) {
+    a->link_.state->onMesh = false;
+    a->link_.state->hasPath = false;
+  }
   bool ok = impl_->Build(geometry, settings, lastError_);
   buildMs_ = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - t0).count();
-  if (ok) lastError_.clear();
-  return ok;
+  if (!ok) return false;
+  lastError_.clear();
+  for (NavMeshAgent* a : std::vector<NavMeshAgent*>(agents_))
+    if (a->link_.state && a->IsActiveAndEnabled()) a->Warp(a->GetTransform().Position() - Vec3{0, a->baseOffset, 0});
+  return true;
 }
 
 bool NavMesh::IsBuilt() const { return impl_->IsBuilt(); }
@@ -59,10 +65,8 @@ bool NavMesh::CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path)
 }
 
 void NavMesh::OnLevelLoaded(Scene&) {
+  // Agents enabled during the load were waiting for the mesh; Build places them.
   if (!Build()) std::fprintf(stderr, "navigation mesh not built: %s\n", lastError_.c_str());
-  // Agents enabled during the load were waiting for the mesh.
-  for (NavMeshAgent* a : std::vector<NavMeshAgent*>(agents_))
-    if (a->link_.state && !a->IsOnNavMesh()) a->Warp(a->GetTransform().Position() - Vec3{0, a->baseOffset, 0});
 }
 
 void NavMesh::OnAnimate(Scene&, float dt) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/BoxCollider.h"
 #include "tests/engine/physics/PhysicsLevel.h"
 
 namespace nl::test {
@@ -33,6 +35,9 @@ TEST(NavMeshTest, JoinsBothRoomsThroughTheDoorwayAndTheStairsToTheUpperFloor) {
   EXPECT_TRUE(throughDoorway);
   // Along the stairs, not through the air: longer than the straight line.
   EXPECT_GT(path.Length(), Distance(kRoomA, kUpstairs) + 1.0f);
+  // The yard outside joins through the gate in the west wall.
+  ASSERT_TRUE(nav.CalculatePath({-18, 0, -6}, kUpstairs, path));
+  EXPECT_EQ(path.status, NavMeshPath::Status::Complete);
 }
 
 TEST(NavMeshTest, SamplesPointsNearTheMeshOnly) {
@@ -62,6 +67,30 @@ TEST(NavMeshTest, ObstaclesAreNotWalkable) {
   // The top of a wall is flat, but walls are obstacles; the stair blocks are walkable.
   EXPECT_FALSE(level.Nav().SamplePosition({-6.1f, 6, 0}, 0.5f));
   EXPECT_TRUE(level.Nav().SamplePosition({4, 1.5f, 0}, 0.5f));
+}
+
+}  // namespace
+}  // namespace nl::test
+
+namespace nl::test {
+namespace {
+
+TEST(NavMeshTest, RebuildingPlacesTheAgentsOnTheNewMesh) {
+  PhysicsLevel level;
+  auto& agent = level.Get<NavMeshAgent>("Enemy");
+  ASSERT_TRUE(agent.SetDestination({4, 0, -3}));
+  // A wall across room A's doorway side: the rebuilt mesh has no way through it.
+  SceneObject& block = level.GetScene().CreateObject("Block");
+  block.GetTransform().SetPosition({-0.5f, 1, 0});
+  auto& box = block.AddComponent<BoxCollider>();
+  box.size = {0.4f, 2, 8};
+  box.navArea = NavArea::Obstacle;
+  ASSERT_TRUE(level.Nav().Build());
+  EXPECT_TRUE(agent.IsOnNavMesh());
+  EXPECT_FALSE(agent.HasPath());
+  EXPECT_FALSE(agent.SetDestination({4, 0, -3}));  // room B is out of reach now
+  level.Steps(5);
+  EXPECT_TRUE(agent.SetDestination({-4, 0, -3}));
 }
 
 }  // namespace
