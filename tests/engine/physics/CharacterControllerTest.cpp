@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "tests/engine/physics/PhysicsLevel.h"
 
 namespace nl::test {
@@ -111,6 +114,40 @@ TEST(CharacterControllerTest, PushesALooseBodyFromTheSecondContactAndNeverAKinem
     float moved = Distance(box.GetTransform().Position(), boxStart);
     if (k.kinematic) EXPECT_EQ(moved, 0.0f);
     else EXPECT_GT(moved, 0.05f);
+  }
+}
+
+}  // namespace
+}  // namespace nl::test
+
+namespace nl::test {
+namespace {
+
+TEST(CharacterControllerTest, WalksUpGentleSlopesAndNotUpSteepOnes) {
+  struct Case {
+    float degrees;
+    bool climbs;
+  };
+  for (Case k : {Case{20, true}, Case{60, false}}) {
+    Capsule c;
+    // A ramp of triangles in the yard, rising towards +x from x = -20.
+    SceneObject& ramp = c.level.GetScene().CreateObject("Ramp");
+    ramp.GetTransform().SetPosition({-20, 0, 0});
+    auto& mesh = ramp.AddComponent<MeshCollider>();
+    const float run = 6, rise = run * std::tan(k.degrees * kDegToRad);
+    mesh.vertices = {{0, 0, -2}, {0, 0, 2}, {run, rise, 2}, {run, rise, -2}};
+    mesh.triangles = {0, 1, 2, 0, 2, 3};  // counter-clockwise from above
+    c.obj.GetTransform().SetPosition({-21, 0.82f, 0});
+    c.level.Steps(5);
+    c.Walk({1, 0, 0}, 100);
+    if (k.climbs) {
+      EXPECT_GT(c.Pos().y, 0.82f + 1.0f) << k.degrees;
+      EXPECT_TRUE(c.cc.IsGrounded()) << k.degrees;
+    } else {
+      EXPECT_LT(c.Pos().y, 0.82f + 0.35f) << k.degrees;  // no higher than a step
+      EXPECT_LT(c.Pos().x, -19.5f) << k.degrees;
+      EXPECT_TRUE(c.cc.Flags() & kCollisionSides) << k.degrees;
+    }
   }
 }
 
