@@ -99,6 +99,10 @@ int main(int argc, char** argv) {
   options.registerGame = nl::game::RegisterGameComponents;
   nl::Runtime runtime(options);
 
+  if (const auto& error = runtime.StartupError()) {
+    std::cerr << *error << "\n";
+    return 2;
+  }
   std::string level = args.level.empty() ? nl::AssetsDir() + "/levels/house.json" : args.level;
   if (auto error = runtime.LoadLevel(level)) {
     std::cerr << *error << "\n";

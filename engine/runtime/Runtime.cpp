@@ -4,6 +4,11 @@
 #include <filesystem>
 
 #include "engine/level/LevelLoader.h"
+#include "engine/anim/Animation.h"
+#include "engine/audio/Audio.h"
+#include "engine/input/InstallInput.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
 #include "engine/services/Analytics.h"
 
@@ -43,6 +48,24 @@ Runtime::Runtime(RuntimeOptions options)
   prefsFile_ = (fs::path(dir) / "prefs.json").string();
   scene.GetPrefs().Open(prefsFile_);
   scene.AddSubsystem(std::make_unique<Analytics>((fs::path(dir) / "analytics.jsonl").string()));
+
+  // Hooks run in this order every frame: input is polled before the physics step, the simulation
+  // before navigation, animation after LateUpdate, and drawing last.
+  InputOptions io;
+  io.sdl = !options_.headless;
+  io.screenSize = {static_cast<float>(platform.ScreenWidth()), static_cast<float>(platform.ScreenHeight())};
+  InstallInput(scene, io);
+  InstallPhysics(scene);
+  InstallNavigation(scene);
+  InstallAnimation(scene);
+  AudioOptions ao;
+  ao.null = options_.headless || options_.nullAudio;
+  if (auto err = InstallAudio(scene, ao)) startupError_ = *err;
+
+  RegisterPhysicsComponents(registry_);
+  RegisterNavComponents(registry_);
+  RegisterAnimComponents(registry_);
+  RegisterAudioComponents(registry_);
 
   if (options_.registerGame) options_.registerGame(registry_);
 }

@@ -19,6 +19,7 @@ struct RuntimeOptions {
   bool headless = true;        // no window, null renderer and audio, scripted input
   bool offscreen = false;       // a real GL context with no display (SDL's offscreen driver)
   bool fullscreen = false;
+  bool nullAudio = false;      // no sound device even with a window
   int windowWidth = 1280;      // pixels
   int windowHeight = 720;
   uint32_t seed = 1;
@@ -43,6 +44,8 @@ class Runtime {
   FrameLoop& Loop() { return loop_; }
   const RuntimeOptions& Options() const { return options_; }
   const std::string& PrefsFile() const { return prefsFile_; }
+  // A data file the engine reads at start (sound definitions, ...) that has a mistake, or nothing.
+  const std::optional<std::string>& StartupError() const { return startupError_; }
 
  private:
   RuntimeOptions options_;
@@ -50,6 +53,7 @@ class Runtime {
   std::unique_ptr<Scene> scene_;
   FrameLoop loop_;
   std::string prefsFile_;
+  std::optional<std::string> startupError_;
 };
 
 // Where the game's data files are: $NIGHTLATCH_ASSETS, else ./assets, else the source tree's assets.
