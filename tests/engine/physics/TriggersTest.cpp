@@ -109,8 +109,9 @@ TEST(TriggerTest, OnlyBodiesCapsulesAndMoversEnter) {
   SceneObject& crate = level.GetScene().CreateObject("Crate");
   crate.GetTransform().SetPosition({-4.5f, 1.5f, 2.0f});
   crate.AddComponent<BoxCollider>().size = {0.3f, 0.3f, 0.3f};
-  crate.AddComponent<Rigidbody>();
-  level.Steps(100);  // falls through the volume onto the floor, still inside it
+  auto& body = crate.AddComponent<Rigidbody>();
+  level.Steps(250);  // falls through the volume onto the floor and falls asleep there, still inside
+  EXPECT_TRUE(body.IsSleeping());
   EXPECT_EQ(zone.events, (Events{"enter Post", "enter Crate"}));
   level.Physics().RemoveTriggerMover(post);
   level.Steps(1);
