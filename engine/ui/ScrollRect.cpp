@@ -16,7 +16,7 @@ bool ScrollRect::GetBounds(Bounds& b) const {
   UiMatrix toParent = pl.toPixels.Inverse() * cl.toPixels;
   Vec2 o = toParent.Apply({cl.rect.x, cl.rect.y});
   b.content = {o.x, o.y, cl.rect.width, cl.rect.height};
-  const SceneObject* vobj = viewport.Get() ? &viewport.Get()->Object() : &Object();
+  const SceneObject* vobj = viewport.Get() ? viewport.Get() : &Object();
   if (vobj == &parent) {
     b.view = pl.rect;
   } else {

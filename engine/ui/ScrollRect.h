@@ -15,7 +15,7 @@ namespace nl {
 class ScrollRect : public ComponentOf<ScrollRect>, public UiDragHandler {
  public:
   Ref<RectTransform> content;
-  Ref<RectTransform> viewport;  // none: this object's rectangle
+  ObjectRef viewport;  // the visible window (no RectTransform needed); none: this object
   bool horizontal = false;
   bool vertical = true;
   Ref<Scrollbar> verticalScrollbar;

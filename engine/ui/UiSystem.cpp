@@ -273,6 +273,7 @@ void UiSystem::SyncScrollViews() {
 
 void UiSystem::OnPollInput(Scene& scene) {
   FollowScreen();
+  renderer_->Attach(scene, *this);  // before the renderer's pass of this frame
   Input* input = scene.Get<Input>();
   if (!input) return;
   if (!locatorSet_) {

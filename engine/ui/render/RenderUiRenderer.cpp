@@ -1,0 +1,157 @@
+#include "engine/ui/render/RenderUiRenderer.h"
+
+#include <algorithm>
+
+#include "engine/core/Scene.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/UiSystem.h"
+
+namespace nl {
+
+bool RenderUiRenderer::Attach(Scene& scene, UiSystem& ui) {
+  Renderer* r = scene.Get<Renderer>();
+  if (r == renderer_) return renderer_ != nullptr;
+  if (renderer_) renderer_->RemoveOverlay(this);
+  renderer_ = r;
+  ui_ = &ui;
+  atlas_ = 0;
+  sprites_.clear();
+  texts_.clear();
+  textIndex_.clear();
+  textBytes_ = 0;
+  if (renderer_) renderer_->AddOverlay(this, kOverlayOrder);
+  return renderer_ != nullptr;
+}
+
+void RenderUiRenderer::Shutdown() {
+  // The renderer frees its textures itself when it shuts down; only stop being called.
+  if (renderer_) renderer_->RemoveOverlay(this);
+  renderer_ = nullptr;
+}
+
+void RenderUiRenderer::BuildAtlas(Renderer& r) {
+  // Cells of each sprite plus a 2-pixel gutter that repeats its edge, so filtering never bleeds.
+  constexpr int kWidth = 1024, kGutter = 2;
+  struct Placed {
+    const SpriteInfo* info;
+    SpriteBitmap bm;
+    int x, y;
+  };
+  std::vector<Placed> placed;
+  int x = 0, y = 0, rowHeight = 0;
+  auto place = [&](int size) {
+    int cell = size + 2 * kGutter;
+    if (x + cell > kWidth) {
+      x = 0;
+      y += rowHeight;
+      rowHeight = 0;
+    }
+    int at = x;
+    x += cell;
+    rowHeight = std::max(rowHeight, cell);
+    return at;
+  };
+  int whiteX = place(4), whiteY = y;
+  for (const SpriteInfo& info : BuiltInSprites()) {
+    int px = place(info.size);
+    placed.push_back({&info, RasterizeSprite(info.name), px, y});
+  }
+  int height = y + rowHeight;
+  std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * static_cast<size_t>(height) * 4, 0);
+  auto put = [&](int px, int py, uint8_t a) {
+    size_t i = (static_cast<size_t>(py) * kWidth + static_cast<size_t>(px)) * 4;
+    rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
+    rgba[i + 3] = a;
+  };
+  for (int j = 0; j < 8; ++j)
+    for (int i = 0; i < 8; ++i) put(whiteX + i, whiteY + j, 255);
+  float fw = static_cast<float>(kWidth), fh = static_cast<float>(height);
+  float wu = (static_cast<float>(whiteX) + 4) / fw, wv = (static_cast<float>(whiteY) + 4) / fh;
+  white_ = {wu, wv, wu, wv};
+  for (const Placed& p : placed) {
+    int n = p.info->size;
+    for (int j = -kGutter; j < n + kGutter; ++j)
+      for (int i = -kGutter; i < n + kGutter; ++i) {
+        int sx = std::clamp(i, 0, n - 1), sy = std::clamp(j, 0, n - 1);
+        // Bitmaps start at the bottom row, the atlas at the top.
+        put(p.x + kGutter + i, p.y + kGutter + (n - 1 - j), p.bm.At(sx, sy));
+      }
+    Sprite s;
+    s.uv = {(static_cast<float>(p.x + kGutter)) / fw, static_cast<float>(p.y + kGutter) / fh,
+            static_cast<float>(p.x + kGutter + n) / fw, static_cast<float>(p.y + kGutter + n) / fh};
+    s.uvBorder = std::min(0.5f, p.info->border / static_cast<float>(n));
+    sprites_[p.info->name] = s;
+  }
+  atlas_ = r.CreateTexture(kWidth, height, rgba.data(), {});
+}
+
+TextureId RenderUiRenderer::TextTexture(Renderer& r, Fonts& fonts, const TextKey& key) {
+  auto it = textIndex_.find(key);
+  if (it != textIndex_.end()) {
+    texts_.splice(texts_.begin(), texts_, it->second);
+    return it->second->id;
+  }
+  const TextBitmap* bm = fonts.Render(key);
+  if (!bm || bm->width <= 0 || bm->height <= 0) return 0;
+  std::vector<uint8_t> rgba(bm->alpha.size() * 4);
+  for (size_t i = 0; i < bm->alpha.size(); ++i) {
+    rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
+    rgba[i * 4 + 3] = bm->alpha[i];
+  }
+  TextTex t{key, r.CreateTexture(bm->width, bm->height, rgba.data(), {}), rgba.size()};
+  if (!t.id) return 0;
+  textBytes_ += t.bytes;
+  texts_.push_front(t);
+  textIndex_[key] = texts_.begin();
+  while (textBytes_ > textTextureLimit && texts_.size() > 1) {
+    TextTex& last = texts_.back();
+    r.DestroyTexture(last.id);
+    textBytes_ -= last.bytes;
+    textIndex_.erase(last.key);
+    texts_.pop_back();
+  }
+  return t.id;
+}
+
+void RenderUiRenderer::Flush(Renderer& r) {
+  if (batch_.empty()) return;
+  if (batchClip_) r.PushClipRect(*batchClip_);
+  r.DrawTriangles2D(batchTexture_, batch_.data(), batch_.size());
+  if (batchClip_) r.PopClipRect();
+  batch_.clear();
+}
+
+void RenderUiRenderer::DrawOverlay(Renderer& r, const OverlayViewport&) {
+  if (!ui_) return;
+  if (!atlas_) BuildAtlas(r);
+  const UiDrawList& list = ui_->BuildDrawList();
+  std::vector<UiVertex> verts;
+  batch_.clear();
+  for (const UiDrawCommand& cmd : list) {
+    TextureId tex = atlas_;
+    UvRect uv = white_;
+    float uvBorder = 0;
+    if (cmd.kind == UiDrawCommand::Kind::Text) {
+      tex = TextTexture(r, ui_->GetFonts(), cmd.text);
+      if (!tex) continue;
+      uv = {0, 0, 1, 1};
+    } else if (cmd.kind == UiDrawCommand::Kind::Image && !cmd.sprite.empty()) {
+      auto s = sprites_.find(cmd.sprite);
+      if (s != sprites_.end()) {
+        uv = s->second.uv;
+        uvBorder = s->second.uvBorder;
+      }
+    }
+    if (tex != batchTexture_ || cmd.clip != batchClip_) {
+      Flush(r);
+      batchTexture_ = tex;
+      batchClip_ = cmd.clip;
+    }
+    verts.clear();
+    Tessellate(cmd, uv, uvBorder, verts);
+    for (const UiVertex& v : verts) batch_.push_back({v.position, v.uv, v.color});
+  }
+  Flush(r);
+}
+
+}  // namespace nl
