@@ -64,8 +64,12 @@ void Input::Poll(Scene& scene) {
   polledOnce_ = true;
   polledFrame_ = clock.FrameCount();
 
-  if (Platform* p = scene.Get<Platform>())
+  bool toBackground = false;
+  if (Platform* p = scene.Get<Platform>()) {
     screen_ = {static_cast<float>(p->ScreenWidth()), static_cast<float>(p->ScreenHeight())};
+    for (const PlatformEvent& e : p->EventsThisFrame())
+      toBackground |= e.type == PlatformEventType::EnteredBackground;
+  }
   for (; connected_ < backends_.size(); ++connected_) backends_[connected_]->Connect(scene);
 
   keyDown_.fill(false);
@@ -78,6 +82,12 @@ void Input::Poll(Scene& scene) {
   events_.clear();
   for (auto& b : backends_) b->Poll(events_);
   for (const InputEvent& e : events_) Apply(e);
+  if (toBackground) {
+    // A hidden app keeps no fingers or held keys, whichever backend saw them go down.
+    InputEvent all;
+    all.type = InputEvent::Type::CancelAll;
+    Apply(all);
+  }
   UpdateVirtualFingers(clock.DeltaTime());
   tracker_.EndFrame();
 }

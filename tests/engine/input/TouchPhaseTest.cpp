@@ -1,6 +1,8 @@
 #include <SDL.h>
 
 #include "engine/input/sdl/SdlInputBackend.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/null/NullPlatform.h"
 #include "tests/engine/input/InputFixture.h"
 
 namespace nl::test {
@@ -201,6 +203,34 @@ TEST_F(SdlTouchPhaseTest, EscapeAndThePhoneBackKeyAreBackAndHomeIsHome) {
     sdl->HandleEvent(KeyEvent(SDL_KEYUP, c.scancode));
     Frame();
   }
+}
+
+}  // namespace
+}  // namespace nl::test
+
+namespace nl::test {
+namespace {
+
+TEST(PlatformTouchTest, GoingToTheBackgroundCancelsFingersAndTheScreenSizeFollowsThePlatform) {
+  Scene scene;
+  auto& platform = static_cast<NullPlatform&>(InstallPlatform(scene, {.mode = PlatformMode::Null}));
+  Input& input = InstallInput(scene);
+  FrameLoop loop(scene);
+  platform.SetScreen(1920, 1080);
+  input.SetVirtualPadRect({0, 0, 200, 200});
+  input.Scripted().Down(0, {500, 500});
+  input.Scripted().KeyDown(Key::Up);
+  loop.RunFrame(1.0f / 60);
+  EXPECT_EQ(input.ScreenSize(), (Vec2{1920, 1080}));
+  ASSERT_EQ(input.TouchCount(), 2);
+  platform.QueueBackground(true);
+  loop.RunFrame(1.0f / 60);
+  ASSERT_EQ(input.TouchCount(), 2);
+  EXPECT_EQ(input.Touches()[0].phase, TouchPhase::Canceled);
+  EXPECT_EQ(input.Touches()[1].phase, TouchPhase::Canceled);
+  loop.RunFrame(1.0f / 60);
+  EXPECT_EQ(input.TouchCount(), 0);  // the held key was let go too
+  EXPECT_FALSE(input.GetKey(Key::Up));
 }
 
 }  // namespace
