@@ -7,6 +7,7 @@
 #include "engine/audio/ClipName.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/Platform.h"
 
 namespace nl {
 
@@ -41,11 +42,21 @@ void AudioSystem::PushListener() {
 }
 
 void AudioSystem::SetPaused(bool paused) {
-  paused_ = paused;
-  backend_->SetAllPaused(paused);
+  manualPause_ = paused;
+  ApplyPause();
+}
+
+void AudioSystem::ApplyPause() {
+  if (Paused() == backendPaused_) return;
+  backendPaused_ = Paused();
+  backend_->SetAllPaused(backendPaused_);
 }
 
 void AudioSystem::OnPollInput(Scene& scene) {
+  if (const Platform* p = scene.Get<Platform>()) {
+    background_ = p->InBackground();
+    ApplyPause();
+  }
   float now = scene.GetClock().Now();
   if (!clockStarted_) {
     clockStarted_ = true;
@@ -53,7 +64,7 @@ void AudioSystem::OnPollInput(Scene& scene) {
   }
   float elapsed = now - lastNow_;
   lastNow_ = now;
-  backend_->Update(paused_ ? 0.0f : elapsed);
+  backend_->Update(Paused() ? 0.0f : elapsed);
 }
 
 void AudioSystem::OnPresent(Scene&) {

@@ -3,7 +3,7 @@
 // Per frame: at input time the backend advances by the clock's elapsed time (the null backend ends
 // clips there); after rendering, every source's settings and the ear's pose reach the backend.
 // The ear is the first enabled AudioListener on an active object; with none, nothing is heard.
-// Main thread only.
+// While the platform reports the game in the background every sound holds. Main thread only.
 #pragma once
 
 #include <memory>
@@ -43,9 +43,10 @@ class AudioSystem : public Subsystem {
   // The gain the backend's listener has: the volume, or 0 with no enabled listener.
   float ListenerGain() const;
 
-  // The game went to the background (true) or came back (false): everything holds meanwhile.
+  // Everything holds while paused: set by hand, or by the platform while the game is in the
+  // background (checked every frame).
   void SetPaused(bool paused);
-  bool Paused() const { return paused_; }
+  bool Paused() const { return manualPause_ || background_; }
 
   void OnPollInput(Scene& scene) override;
   void OnPresent(Scene& scene) override;
@@ -64,8 +65,12 @@ class AudioSystem : public Subsystem {
   std::string clipsSource_ = "the clip library";
   std::vector<AudioSource*> sources_;
   std::vector<AudioListener*> listeners_;
+  void ApplyPause();
+
   float volume_ = 1;
-  bool paused_ = false;
+  bool manualPause_ = false;
+  bool background_ = false;
+  bool backendPaused_ = false;
   bool clockStarted_ = false;
   float lastNow_ = 0;
 };

@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/level/LevelLoader.h"
+#include "engine/platform/null/NullPlatform.h"
 
 namespace nl::test {
 namespace {
@@ -24,6 +25,7 @@ class AudioSourceTest : public ::testing::Test {
   AudioSourceTest() {
     RegisterAudioComponents(registry);
     scene.SetRegistry(&registry);
+    platform = static_cast<NullPlatform*>(&scene.AddSubsystem(std::make_unique<NullPlatform>()));
     auto sys = std::make_unique<AudioSystem>(std::make_unique<NullAudio>());
     audio = sys.get();
     null = static_cast<NullAudio*>(&audio->Backend());
@@ -52,6 +54,7 @@ class AudioSourceTest : public ::testing::Test {
   ComponentRegistry registry;
   Scene scene;
   FrameLoop loop{scene};
+  NullPlatform* platform = nullptr;
   AudioSystem* audio = nullptr;
   NullAudio* null = nullptr;
   int made = 0;
@@ -194,6 +197,17 @@ TEST_F(AudioSourceTest, TheBackgroundHoldsEverySound) {
   EXPECT_TRUE(s.IsPlaying());
   audio->SetPaused(false);
   EXPECT_NEAR(SecondsUntilSilent(s), 0.5f, kFrame * 1.01f);
+
+  // The same when the platform reports the game hidden and back.
+  s.Play();
+  platform->QueueBackground(true);
+  Run(2);
+  EXPECT_TRUE(audio->Paused());
+  EXPECT_TRUE(null->AllPaused());
+  EXPECT_TRUE(s.IsPlaying());
+  platform->QueueBackground(false);
+  EXPECT_NEAR(SecondsUntilSilent(s), 0.5f, kFrame * 1.01f);
+  EXPECT_FALSE(audio->Paused());
 }
 
 TEST_F(AudioSourceTest, SourcesComeFromTheLevelAndACopyHasItsOwnVoice) {
