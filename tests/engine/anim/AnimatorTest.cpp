@@ -303,6 +303,44 @@ TEST_F(AnimatorTest, LevelMistakesInControllersNameTheFileAndThePath) {
   }
 }
 
+TEST(AnimTrackTest, KeysInterpolateAsWritten) {
+  struct Case {
+    AnimChannel channel;
+    AnimInterp interp;
+    float t;
+    float expectedY;  // position y, or yaw in degrees
+  };
+  const Case cases[] = {
+      {AnimChannel::Position, AnimInterp::Linear, 0.5f, 5},
+      {AnimChannel::Position, AnimInterp::Smooth, 0.25f, 1.5625f},
+      {AnimChannel::Position, AnimInterp::Step, 0.9f, 0},
+      {AnimChannel::Position, AnimInterp::Linear, -1, 0},  // before the first key: the first value
+      {AnimChannel::Position, AnimInterp::Linear, 7, 10},  // after the last: the last
+      {AnimChannel::Euler, AnimInterp::Linear, 0.5f, 135},  // Euler keys turn the long way as written
+  };
+  for (const Case& c : cases) {
+    AnimTrack tr;
+    tr.channel = c.channel;
+    tr.interp = c.interp;
+    tr.times = {0, 1};
+    float end = c.channel == AnimChannel::Euler ? 270.0f : 10.0f;
+    tr.values = {{0, 0, 0, 0}, {0, end, 0, 0}};
+    if (c.channel == AnimChannel::Euler) {
+      Vec3 e = tr.SampleQuat(c.t).ToEuler();
+      EXPECT_NEAR(e.y, c.expectedY, 0.05f) << c.t;
+    } else {
+      EXPECT_NEAR(tr.SampleVec3(c.t).y, c.expectedY, 1e-4f) << c.t;
+    }
+  }
+  // Quaternion keys take the shortest way: 0 to 270 degrees of yaw is a quarter turn back.
+  AnimTrack q;
+  q.channel = AnimChannel::Quaternion;
+  q.times = {0, 1};
+  Quat a = Quat::Identity(), b = Quat::FromEuler(0, 270, 0);
+  q.values = {{a.x, a.y, a.z, a.w}, {b.x, b.y, b.z, b.w}};
+  EXPECT_NEAR(q.SampleQuat(0.5f).ToEuler().y, 315, 0.05f);
+}
+
 TEST_F(AnimatorTest, AnAnimatorMadeInCodePlaysAControllerMadeInCode) {
   auto ctl = ParseAnimatorController(nlohmann::json::parse(R"({
       "clips": {"Spin": {"loop": true, "tracks": [{"quaternion": [[0, 0, 0, 0, 1], [1, 0, 1, 0, 0]], "interp": "linear"}]}},
