@@ -45,6 +45,7 @@ struct PlatformOptions {
   int windowHeight = 720;
   bool fullscreen = false;  // desktop full screen at the display's size
   bool vsync = true;        // windowed only
+  bool gles = false;        // ask for OpenGL ES 3.0 first, as phones have (desktop GL is the fallback)
   std::string prefsDir;     // overrides the preferences folder (empty: SDL_GetPrefPath)
 };
 

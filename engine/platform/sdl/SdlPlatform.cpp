@@ -21,13 +21,12 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options,
 
   std::unique_ptr<SdlPlatform> p(new SdlPlatform(options.mode));
   p->prefsDir_ = options.prefsDir;
-  std::string desktopError;
-  if (!p->CreateWindowAndContext(options, false, desktopError)) {
-    std::string esError;
-    if (!p->CreateWindowAndContext(options, true, esError)) {
-      error = "cannot create a GL 3.3 window (" + desktopError + ") or a GLES 3.0 one (" + esError + ")";
-      return nullptr;  // the destructor shuts the subsystems down
-    }
+  std::string firstError, secondError;
+  if (!p->CreateWindowAndContext(options, options.gles, firstError) &&
+      !p->CreateWindowAndContext(options, !options.gles, secondError)) {
+    error = std::string("cannot create a window with a GL 3.3 or GLES 3.0 context (") + firstError + "; " +
+            secondError + ")";
+    return nullptr;  // the destructor shuts the subsystems down
   }
   if (!offscreen) SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   else SDL_GL_SetSwapInterval(0);

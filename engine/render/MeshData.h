@@ -1,0 +1,67 @@
+// CPU-side triangle meshes: the primitive shapes a level asks for (box, plane, cylinder, sphere, an
+// extruded polygon), and merged static batches. Vertices carry a position and normal in the mesh's space,
+// pattern coordinates in metres (box-mapped, so a wall's wood grain has the same size however the wall
+// is scaled) and a colour tint. Winding: Cross(b - a, c - a) points out of the surface. Backends upload a
+// mesh once per (id, version).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace nl {
+
+struct MeshVertex {
+  Vec3 position;
+  Vec3 normal;
+  Vec2 uv;  // metres along the surface; materials scale it by their repeat
+  Color color = Color::White();
+};
+
+struct Bounds {
+  Vec3 min{0, 0, 0};
+  Vec3 max{0, 0, 0};
+  bool valid = false;
+  void Add(const Vec3& p);
+  Vec3 Center() const { return (min + max) * 0.5f; }
+  Bounds Transformed(const Mat4& m) const;  // axis-aligned box around the transformed box
+};
+
+struct MeshData {
+  std::vector<MeshVertex> vertices;
+  std::vector<uint32_t> indices;  // three per triangle
+  Bounds bounds;
+  uint64_t id = 0;       // unique per mesh in the process (NewMeshId)
+  uint32_t version = 0;  // bumped when the contents change
+  int TriangleCount() const { return static_cast<int>(indices.size() / 3); }
+  void ComputeBounds();
+};
+
+uint64_t NewMeshId();
+
+// Box-mapped pattern coordinates of a point on a surface: the plane most facing the normal.
+Vec2 BoxMapUv(const Vec3& position, const Vec3& normal);
+
+namespace meshes {
+// All shapes are centred on the local origin except the extrusion, whose outline is in local x/z and
+// which rises from y = 0 to y = height. `scale` is the object's scale, used only for the pattern
+// coordinates (so textures keep their size in metres).
+MeshData Box(const Vec3& size, const Vec3& scale = Vec3::One());
+MeshData Plane(const Vec2& size, const Vec3& scale = Vec3::One());  // facing +y, size in x and z
+MeshData Cylinder(float radius, float height, int segments, const Vec3& scale = Vec3::One());
+MeshData Sphere(float radius, int segments, const Vec3& scale = Vec3::One());
+// A simple polygon (no self-intersections; either winding) extruded upwards. Returns an empty mesh for
+// fewer than 3 points.
+MeshData Extrusion(const std::vector<Vec2>& outline, float height, const Vec3& scale = Vec3::One());
+
+// Triangulates a simple polygon by ear clipping; returns index triples into `outline`, counter-clockwise
+// in (x, y) whatever the input's winding.
+std::vector<uint32_t> TriangulatePolygon(const std::vector<Vec2>& outline);
+}  // namespace meshes
+
+// Appends `src` transformed by `model` (normals by its inverse transpose) to `dst`, re-mapping pattern
+// coordinates in world space and tinting with `tint`.
+void AppendTransformed(MeshData& dst, const MeshData& src, const Mat4& model, const Color& tint);
+
+}  // namespace nl

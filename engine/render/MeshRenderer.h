@@ -1,0 +1,59 @@
+// Draws one shape with one material at its object's pose. Shapes are generated from the fields (a box of
+// `size`, a plane of size.x by size.z, a cylinder or sphere of `radius`, an extrusion of `outline`
+// raised by `height`), offset by `center` in local space and scaled with the object.
+//
+// `isStatic` renderers (walls, floors, furniture that never moves) are merged by material when the level
+// has loaded, so the house draws in a few calls; enabling or disabling one later re-merges its batch at
+// the next frame. Moving a static renderer's object after the load is not picked up: leave moving parts
+// (doors, drawers, items) dynamic.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshData.h"
+
+namespace nl {
+
+enum class MeshShape { Box, Plane, Cylinder, Sphere, Extrusion };
+
+class MeshRenderer : public ComponentOf<MeshRenderer> {
+ public:
+  MeshShape shape = MeshShape::Box;
+  Vec3 size{1, 1, 1};           // box: edge lengths; plane: x and z; metres before the object's scale
+  float radius = 0.5f;          // cylinder, sphere
+  float height = 1.0f;          // cylinder (along y, centred), extrusion (from y = 0 up)
+  int segments = 16;            // cylinder and sphere roundness
+  std::vector<Vec2> outline;    // extrusion: (x, z) points of a simple polygon
+  Vec3 center{0, 0, 0};         // local offset of the shape
+  MaterialName material;        // from materials.json
+  Color color{1, 1, 1, 1};      // tint multiplied with the material
+  bool castShadows = true;
+  bool isStatic = false;
+
+  MeshRenderer() = default;
+  MeshRenderer(const MeshRenderer& o);
+
+  // The shape's mesh in local space (built on demand and cached until a field changes).
+  const MeshData& Mesh();
+  // World-space bounds of the shape at the object's current pose.
+  Bounds WorldBounds();
+  Mat4 ModelMatrix() const;  // the object's LocalToWorld with `center` applied
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // Renderer bookkeeping.
+  int batchIndex = -1;  // the static batch it was merged into, or -1
+
+ private:
+  uint64_t ShapeKey() const;
+  std::shared_ptr<MeshData> mesh_;
+  uint64_t meshKey_ = 0;
+};
+
+}  // namespace nl

@@ -1,0 +1,471 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/BloomEffect.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
+
+namespace nl {
+
+struct Renderer::Batch {
+  int material = 0;
+  int cellX = 0, cellZ = 0;
+  bool castShadows = true;
+  std::vector<MeshRenderer*> members;
+  MeshData mesh;
+};
+
+namespace {
+
+template <class T>
+void AddUnique(std::vector<T*>& v, T* p) {
+  if (std::find(v.begin(), v.end(), p) == v.end()) v.push_back(p);
+}
+template <class T>
+void RemoveValue(std::vector<T*>& v, T* p) {
+  v.erase(std::remove(v.begin(), v.end(), p), v.end());
+}
+
+struct Frustum {
+  float planes[6][4];
+  explicit Frustum(const Mat4& m) {
+    // Gribb-Hartmann: rows of the clip matrix combined; a point is inside when a.x + b.y + c.z + d >= 0.
+    for (int i = 0; i < 3; ++i)
+      for (int s = 0; s < 2; ++s) {
+        float* p = planes[i * 2 + s];
+        float sign = s ? -1.0f : 1.0f;
+        for (int c = 0; c < 4; ++c) p[c] = m.At(3, c) + sign * m.At(i, c);
+      }
+  }
+  bool Sees(const Bounds& b) const {
+    if (!b.valid) return false;
+    for (const auto& p : planes) {
+      Vec3 v{p[0] >= 0 ? b.max.x : b.min.x, p[1] >= 0 ? b.max.y : b.min.y, p[2] >= 0 ? b.max.z : b.min.z};
+      if (p[0] * v.x + p[1] * v.y + p[2] * v.z + p[3] < 0) return false;
+    }
+    return true;
+  }
+};
+
+Color Premultiply(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, 1}; }
+
+}  // namespace
+
+Renderer::Renderer(std::unique_ptr<RenderBackend> backend, const RenderOptions& options)
+    : backend_(std::move(backend)), options_(options) {
+  if (!options_.materialsFile.empty()) {
+    ownLibrary_ = std::make_unique<MaterialLibrary>();
+    if (auto error = ownLibrary_->LoadFile(options_.materialsFile))
+      std::fprintf(stderr, "nightlatch: %s\n", error->c_str());
+  }
+  quality_ = std::clamp(options_.qualityLevel, 0, kQualityLevelCount - 1);
+}
+
+Renderer::~Renderer() = default;
+
+const MaterialLibrary& Renderer::Library() const { return ownLibrary_ ? *ownLibrary_ : Materials(); }
+
+void Renderer::SetQualityLevel(int level, bool /*applyExpensiveChanges*/) {
+  quality_ = std::clamp(level, 0, kQualityLevelCount - 1);
+}
+
+// --- Registration ---------------------------------------------------------------------------------
+
+void Renderer::Register(Camera* c) { AddUnique(cameras_, c); }
+void Renderer::Unregister(Camera* c) { RemoveValue(cameras_, c); }
+void Renderer::Register(Light* l) { AddUnique(lights_, l); }
+void Renderer::Unregister(Light* l) { RemoveValue(lights_, l); }
+void Renderer::Register(ParticleEffect* p) { AddUnique(particles_, p); }
+void Renderer::Unregister(ParticleEffect* p) { RemoveValue(particles_, p); }
+
+void Renderer::Register(MeshRenderer* r) {
+  if (std::find(renderers_.begin(), renderers_.end(), r) != renderers_.end()) return;
+  renderers_.push_back(r);
+  if (!batched_ || !r->isStatic) return;
+  // A static renderer that appears after the load joins (or starts) the batch of its material and cell.
+  const Material* m = Library().Find(r->material.name);
+  int material = m ? m->index : 0;
+  Vec3 c = r->WorldBounds().Center();
+  int cx = static_cast<int>(std::floor(c.x / options_.staticCellSize));
+  int cz = static_cast<int>(std::floor(c.z / options_.staticCellSize));
+  size_t index = batches_.size();
+  for (size_t i = 0; i < batches_.size(); ++i) {
+    const Batch& b = *batches_[i];
+    if (b.material == material && b.cellX == cx && b.cellZ == cz && b.castShadows == r->castShadows) index = i;
+  }
+  if (index == batches_.size()) {
+    auto b = std::make_unique<Batch>();
+    b->material = material;
+    b->cellX = cx;
+    b->cellZ = cz;
+    b->castShadows = r->castShadows;
+    b->mesh.id = NewMeshId();
+    batches_.push_back(std::move(b));
+  }
+  batches_[index]->members.push_back(r);
+  r->batchIndex = static_cast<int>(index);
+  dirtyBatches_.push_back(index);
+}
+
+void Renderer::Unregister(MeshRenderer* r) {
+  RemoveValue(renderers_, r);
+  if (r->batchIndex >= 0 && static_cast<size_t>(r->batchIndex) < batches_.size()) {
+    RemoveValue(batches_[static_cast<size_t>(r->batchIndex)]->members, r);
+    dirtyBatches_.push_back(static_cast<size_t>(r->batchIndex));
+  }
+  r->batchIndex = -1;
+}
+
+void Renderer::ScanScene(Scene& scene) {
+  scanned_ = true;
+  scene.ForEachDepthFirst([this](SceneObject& o) {
+    if (!o.ActiveInHierarchy()) return;
+    for (auto& c : o.Components()) {
+      if (!c->Enabled() || !c->enabledCalled_) continue;
+      if (auto* cam = dynamic_cast<Camera*>(c.get())) Register(cam);
+      else if (auto* mr = dynamic_cast<MeshRenderer*>(c.get())) Register(mr);
+      else if (auto* l = dynamic_cast<Light*>(c.get())) Register(l);
+      else if (auto* p = dynamic_cast<ParticleEffect*>(c.get())) Register(p);
+    }
+  });
+}
+
+// --- Static batching ------------------------------------------------------------------------------
+
+void Renderer::BuildStaticBatches() {
+  for (auto& b : batches_) backend_->ReleaseMesh(b->mesh.id);
+  batches_.clear();
+  dirtyBatches_.clear();
+  std::map<std::tuple<int, int, int, bool>, size_t> byKey;
+  for (MeshRenderer* r : renderers_) {
+    r->batchIndex = -1;
+    if (!r->isStatic) continue;
+    const Material* m = Library().Find(r->material.name);
+    int material = m ? m->index : 0;
+    Vec3 c = r->WorldBounds().Center();
+    int cx = static_cast<int>(std::floor(c.x / options_.staticCellSize));
+    int cz = static_cast<int>(std::floor(c.z / options_.staticCellSize));
+    auto key = std::make_tuple(material, cx, cz, r->castShadows);
+    auto it = byKey.find(key);
+    if (it == byKey.end()) {
+      auto b = std::make_unique<Batch>();
+      b->material = material;
+      b->cellX = cx;
+      b->cellZ = cz;
+      b->castShadows = r->castShadows;
+      b->mesh.id = NewMeshId();
+      it = byKey.emplace(key, batches_.size()).first;
+      batches_.push_back(std::move(b));
+    }
+    batches_[it->second]->members.push_back(r);
+    r->batchIndex = static_cast<int>(it->second);
+  }
+  for (size_t i = 0; i < batches_.size(); ++i) RebuildBatch(i);
+  batched_ = true;
+}
+
+void Renderer::RebuildBatch(size_t index) {
+  Batch& b = *batches_[index];
+  uint64_t id = b.mesh.id;
+  uint32_t version = b.mesh.version;
+  b.mesh = MeshData{};
+  b.mesh.id = id;
+  b.mesh.version = version + 1;
+  for (MeshRenderer* r : b.members) AppendTransformed(b.mesh, r->Mesh(), r->ModelMatrix(), r->color);
+}
+
+void Renderer::OnLevelLoaded(Scene& scene) {
+  if (!scanned_) ScanScene(scene);
+  BuildStaticBatches();
+}
+
+// --- Frame ----------------------------------------------------------------------------------------
+
+void Renderer::OnAnimate(Scene&, float dt) {
+  float density = Quality().particleDensity;
+  for (ParticleEffect* p : particles_) p->Simulate(dt, density);
+}
+
+void Renderer::BuildPlan(Scene& scene) {
+  const MaterialLibrary& lib = Library();
+  plan_.Clear();
+  plan_.materials = &lib;
+  plan_.quality = Quality();
+  plan_.environment = environment_;
+
+  if (Platform* p = scene.Get<Platform>()) {
+    plan_.screenWidth = p->ScreenWidth();
+    plan_.screenHeight = p->ScreenHeight();
+    plan_.drawableWidth = p->DrawableWidth();
+    plan_.drawableHeight = p->DrawableHeight();
+  } else {
+    plan_.screenWidth = plan_.drawableWidth = std::max(1, options_.width);
+    plan_.screenHeight = plan_.drawableHeight = std::max(1, options_.height);
+  }
+  float scale = std::clamp(plan_.quality.renderScale, 0.25f, 1.0f);
+  plan_.renderWidth = std::max(1, static_cast<int>(std::lround(plan_.screenWidth * scale)));
+  plan_.renderHeight = std::max(1, static_cast<int>(std::lround(plan_.screenHeight * scale)));
+
+  std::sort(dirtyBatches_.begin(), dirtyBatches_.end());
+  dirtyBatches_.erase(std::unique(dirtyBatches_.begin(), dirtyBatches_.end()), dirtyBatches_.end());
+  for (size_t i : dirtyBatches_)
+    if (i < batches_.size()) RebuildBatch(i);
+  dirtyBatches_.clear();
+
+  // Surfaces: the batches, then every renderer drawn on its own.
+  int liveBatches = 0;
+  for (auto& b : batches_) {
+    if (b->mesh.indices.empty()) continue;
+    ++liveBatches;
+    const Material& m = lib.At(std::min(b->material, lib.Count() - 1));
+    DrawItem item;
+    item.mesh = &b->mesh;
+    item.material = m.index;
+    item.castShadows = b->castShadows && !m.transparent;
+    item.transparent = m.transparent;
+    item.doubleSided = m.doubleSided;
+    item.bounds = b->mesh.bounds;
+    plan_.items.push_back(item);
+  }
+  for (MeshRenderer* r : renderers_) {
+    if (r->batchIndex >= 0 || !r->IsActiveAndEnabled()) continue;
+    const MeshData& mesh = r->Mesh();
+    if (mesh.indices.empty()) continue;
+    const Material* m = lib.Find(r->material.name);
+    if (!m) m = &lib.Default();
+    DrawItem item;
+    item.mesh = &mesh;
+    item.model = r->ModelMatrix();
+    item.material = m->index;
+    item.tint = r->color;
+    item.castShadows = r->castShadows && !m->transparent;
+    item.transparent = m->transparent || r->color.a < 1.0f;
+    item.doubleSided = m->doubleSided;
+    item.bounds = mesh.bounds.Transformed(item.model);
+    plan_.items.push_back(item);
+  }
+  for (ParticleEffect* p : particles_) {
+    if (p->ParticleCount() == 0 || !p->IsActiveAndEnabled()) continue;
+    plan_.particles.push_back({p, p->worldSpace ? Vec3::Zero() : p->GetTransform().Position()});
+  }
+
+  // The sun: the brightest enabled directional light.
+  Light* sun = nullptr;
+  for (Light* l : lights_)
+    if (l->type == LightType::Directional && l->IsActiveAndEnabled() && (!sun || l->intensity > sun->intensity))
+      sun = l;
+  if (sun) {
+    plan_.hasSun = true;
+    plan_.sunDirection = sun->GetTransform().Forward().Normalized();
+    plan_.sunColor = Premultiply(sun->color, sun->intensity);
+  }
+
+  // Views in camera depth order; ties keep registration order.
+  std::vector<Camera*> cams;
+  for (Camera* c : cameras_)
+    if (c->IsActiveAndEnabled()) cams.push_back(c);
+  std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  float aspect = static_cast<float>(plan_.screenWidth) / static_cast<float>(plan_.screenHeight);
+  std::vector<char> seen(plan_.items.size(), 0);
+  for (Camera* cam : cams) {
+    ViewPlan v;
+    v.view = cam->ViewMatrix();
+    v.projection = cam->ProjectionMatrix(aspect);
+    const Transform& t = cam->GetTransform();
+    v.eye = t.Position();
+    v.right = t.Right();
+    v.up = t.Up();
+    v.clearColor = cam->backgroundColor;
+    if (auto* bloom = cam->Object().GetComponent<BloomEffect>(); bloom && bloom->Enabled()) {
+      v.bloom = true;
+      v.bloomThreshold = bloom->threshold;
+      v.bloomIntensity = bloom->intensity;
+      v.bloomIterations = std::clamp(bloom->iterations, 1, 4);
+    }
+    Frustum frustum(v.projection * v.view);
+    for (uint32_t i = 0; i < plan_.items.size(); ++i) {
+      const DrawItem& item = plan_.items[i];
+      if (!frustum.Sees(item.bounds)) continue;
+      seen[i] = 1;
+      (item.transparent ? v.transparent : v.opaque).push_back(i);
+    }
+    std::stable_sort(v.opaque.begin(), v.opaque.end(),
+                     [this](uint32_t a, uint32_t b) { return plan_.items[a].material < plan_.items[b].material; });
+    std::stable_sort(v.transparent.begin(), v.transparent.end(), [this, &v](uint32_t a, uint32_t b) {
+      return (plan_.items[a].bounds.Center() - v.eye).SqrLength() > (plan_.items[b].bounds.Center() - v.eye).SqrLength();
+    });
+    for (uint32_t i = 0; i < plan_.particles.size(); ++i) v.particles.push_back(i);
+    // The nearest lamps whose light reaches into view.
+    std::vector<std::pair<float, Light*>> lamps;
+    for (Light* l : lights_) {
+      if (l->type != LightType::Point || !l->IsActiveAndEnabled() || l->intensity <= 0) continue;
+      Vec3 p = l->GetTransform().Position();
+      Bounds reach;
+      reach.Add(p - Vec3::One() * l->range);
+      reach.Add(p + Vec3::One() * l->range);
+      if (!frustum.Sees(reach)) continue;
+      lamps.push_back({(p - v.eye).Length() - l->range, l});
+    }
+    std::stable_sort(lamps.begin(), lamps.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    int maxLamps = std::clamp(plan_.quality.maxPointLights, 0, 8);
+    for (size_t i = 0; i < lamps.size() && static_cast<int>(i) < maxLamps; ++i) {
+      Light* l = lamps[i].second;
+      v.pointLights.push_back({l->GetTransform().Position(), Premultiply(l->color, l->intensity), l->range});
+    }
+    plan_.views.push_back(std::move(v));
+  }
+
+  // Shadows from the sun around what the last camera (the one on top) looks at.
+  if (sun && sun->shadows && plan_.quality.shadowMapSize > 0 && !plan_.views.empty()) {
+    const ViewPlan& v = plan_.views.back();
+    Vec3 forward = cams.back()->GetTransform().Forward();
+    const float half = 14.0f, depthRange = 40.0f;
+    Vec3 centre = v.eye + forward * (half * 0.5f);
+    Quat rot = Quat::LookRotation(plan_.sunDirection, std::fabs(plan_.sunDirection.y) > 0.99f ? Vec3{0, 0, 1} : Vec3::Up());
+    Mat4 lightWorld = Mat4::TRS(centre - plan_.sunDirection * (depthRange * 0.5f), rot, Vec3::One());
+    Mat4 lightView = Mat4::Scaling({1, 1, -1}) * lightWorld.Inverse();
+    // Snap the centre to whole shadow texels so edges do not crawl as the camera moves.
+    float texel = 2 * half / static_cast<float>(plan_.quality.shadowMapSize);
+    Vec3 origin = lightView.TransformPoint({0, 0, 0});
+    Vec3 snapped{std::floor(origin.x / texel) * texel, std::floor(origin.y / texel) * texel, origin.z};
+    lightView = Mat4::Translation(snapped - origin) * lightView;
+    Mat4 proj = Mat4::Orthographic(-half, half, -half, half, 0.1f, depthRange);
+    plan_.shadow.enabled = true;
+    plan_.shadow.lightViewProjection = proj * lightView;
+    plan_.shadow.mapSize = plan_.quality.shadowMapSize;
+    plan_.shadow.soft = plan_.quality.softShadows;
+    Frustum lightFrustum(plan_.shadow.lightViewProjection);
+    for (uint32_t i = 0; i < plan_.items.size(); ++i)
+      if (plan_.items[i].castShadows && lightFrustum.Sees(plan_.items[i].bounds)) plan_.shadow.casters.push_back(i);
+  }
+
+  stats_ = RenderStats{};
+  stats_.staticBatches = liveBatches;
+  stats_.renderWidth = plan_.renderWidth;
+  stats_.renderHeight = plan_.renderHeight;
+  for (char s : seen)
+    if (!s) ++stats_.culled;
+}
+
+void Renderer::OnRender(Scene& scene) {
+  scene_ = &scene;
+  if (!scanned_) ScanScene(scene);
+  if (Platform* p = scene.Get<Platform>(); p && p->InBackground()) {
+    stats_ = RenderStats{};  // nothing is drawn while hidden
+    return;
+  }
+  BuildPlan(scene);
+  backend_->RenderScene(plan_, stats_);
+
+  overlayViewport_ = {plan_.screenWidth, plan_.screenHeight, backend_->IsGpu()};
+  backend_->BeginOverlays(plan_);
+  inOverlay_ = true;
+  auto overlays = overlays_;  // a pass may remove itself
+  for (auto& [order, pass] : overlays) {
+    if (std::find(overlays_.begin(), overlays_.end(), std::make_pair(order, pass)) == overlays_.end()) continue;
+    pass->DrawOverlay(*this, overlayViewport_);
+    if (!clipStack_.empty()) {
+      clipStack_.clear();  // an unbalanced pass must not clip the next one
+      backend_->SetClipRect(nullptr);
+    }
+  }
+  inOverlay_ = false;
+  backend_->EndOverlays();
+  backend_->Finish(plan_);
+}
+
+void Renderer::OnShutdown(Scene&) {
+  backend_->Shutdown();
+  cameras_.clear();
+  renderers_.clear();
+  lights_.clear();
+  particles_.clear();
+  overlays_.clear();
+  batches_.clear();
+}
+
+// --- Overlays and 2D ------------------------------------------------------------------------------
+
+void Renderer::AddOverlay(RenderOverlay* pass, int order) {
+  RemoveOverlay(pass);
+  auto at = std::upper_bound(overlays_.begin(), overlays_.end(), order,
+                             [](int o, const std::pair<int, RenderOverlay*>& e) { return o < e.first; });
+  overlays_.insert(at, {order, pass});
+}
+
+void Renderer::RemoveOverlay(RenderOverlay* pass) {
+  overlays_.erase(std::remove_if(overlays_.begin(), overlays_.end(), [pass](auto& e) { return e.second == pass; }),
+                  overlays_.end());
+}
+
+TextureId Renderer::CreateTexture(int w, int h, const uint8_t* rgba, const TextureOptions& o) {
+  if (w <= 0 || h <= 0) return 0;
+  return backend_->CreateTexture(w, h, rgba, o);
+}
+bool Renderer::UpdateTexture(TextureId id, int w, int h, const uint8_t* rgba) {
+  return id != 0 && w > 0 && h > 0 && backend_->UpdateTexture(id, w, h, rgba);
+}
+void Renderer::DestroyTexture(TextureId id) {
+  if (id) backend_->DestroyTexture(id);
+}
+bool Renderer::TextureSize(TextureId id, int& w, int& h) const { return backend_->TextureSize(id, w, h); }
+
+void Renderer::DrawTriangles2D(TextureId texture, const Vertex2D* vertices, size_t count) {
+  if (!inOverlay_ || count < 3) return;
+  backend_->DrawTriangles2D(texture, vertices, count - count % 3, stats_);
+}
+
+void Renderer::DrawQuad2D(TextureId texture, const Rect& r, const Color& tint, const Rect& uv) {
+  // uv.y is measured from the texture's top row; the quad's top edge is r.y + r.height.
+  Vertex2D v[6];
+  Vec2 p0{r.x, r.y}, p1{r.x + r.width, r.y}, p2{r.x + r.width, r.y + r.height}, p3{r.x, r.y + r.height};
+  Vec2 t0{uv.x, uv.y + uv.height}, t1{uv.x + uv.width, uv.y + uv.height}, t2{uv.x + uv.width, uv.y}, t3{uv.x, uv.y};
+  v[0] = {p0, t0, tint};
+  v[1] = {p1, t1, tint};
+  v[2] = {p2, t2, tint};
+  v[3] = {p0, t0, tint};
+  v[4] = {p2, t2, tint};
+  v[5] = {p3, t3, tint};
+  DrawTriangles2D(texture, v, 6);
+}
+
+void Renderer::PushClipRect(const Rect& r) {
+  Rect c = r;
+  if (!clipStack_.empty()) {
+    const Rect& p = clipStack_.back();
+    float x0 = std::max(p.x, c.x), y0 = std::max(p.y, c.y);
+    float x1 = std::min(p.x + p.width, c.x + c.width), y1 = std::min(p.y + p.height, c.y + c.height);
+    c = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+  }
+  clipStack_.push_back(c);
+  backend_->SetClipRect(&clipStack_.back());
+}
+
+void Renderer::PopClipRect() {
+  if (clipStack_.empty()) return;
+  clipStack_.pop_back();
+  backend_->SetClipRect(clipStack_.empty() ? nullptr : &clipStack_.back());
+}
+
+// --- Helpers --------------------------------------------------------------------------------------
+
+void SetQualityLevel(Scene& scene, int level, bool applyExpensiveChanges) {
+  if (auto* r = scene.Get<Renderer>()) r->SetQualityLevel(level, applyExpensiveChanges);
+}
+
+int GetQualityLevel(const Scene& scene) {
+  auto* r = scene.Get<Renderer>();
+  return r ? r->GetQualityLevel() : 0;
+}
+
+}  // namespace nl

@@ -1,0 +1,142 @@
+#include "engine/render/SurfacePatterns.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nl {
+
+namespace {
+
+uint32_t Hash(int x, int y, uint32_t seed) {
+  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return h ^ (h >> 16);
+}
+
+float Rand(int x, int y, uint32_t seed) { return static_cast<float>(Hash(x, y, seed) & 0xFFFFFF) / 16777215.0f; }
+
+// Value noise on a grid of `period` cells that wraps, so the pattern tiles.
+float NoiseXY(float x, float y, int periodX, int periodY, uint32_t seed) {
+  int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+  float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
+  auto wx = [periodX](int v) { return ((v % periodX) + periodX) % periodX; };
+  auto wy = [periodY](int v) { return ((v % periodY) + periodY) % periodY; };
+  float a = Rand(wx(x0), wy(y0), seed), b = Rand(wx(x0 + 1), wy(y0), seed);
+  float c = Rand(wx(x0), wy(y0 + 1), seed), d = Rand(wx(x0 + 1), wy(y0 + 1), seed);
+  float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+  return (a + (b - a) * sx) + ((c + (d - c) * sx) - (a + (b - a) * sx)) * sy;
+}
+
+float Noise(float x, float y, int period, uint32_t seed) { return NoiseXY(x, y, period, period, seed); }
+
+// Fractal noise at normalised coordinates u, v in [0, 1).
+float Fbm(float u, float v, int basePeriod, int octaves, uint32_t seed) {
+  float sum = 0, amp = 0.5f, norm = 0;
+  int period = basePeriod;
+  for (int o = 0; o < octaves; ++o) {
+    sum += amp * Noise(u * static_cast<float>(period), v * static_cast<float>(period), period, seed + static_cast<uint32_t>(o));
+    norm += amp;
+    amp *= 0.5f;
+    period *= 2;
+  }
+  return sum / norm;
+}
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+struct Texel {
+  float mix = 0, bright = 0.5f, shine = 0.5f;
+};
+
+Texel Wood(float u, float v) {
+  // Planks 0.2 m wide along v, grain running along u; each plank has its own offset and shade.
+  const int planks = 5;
+  float pv = v * planks;
+  int plank = static_cast<int>(std::floor(pv));
+  float inPlank = pv - static_cast<float>(plank);
+  float shift = Rand(plank, 7, 11);
+  float grainU = u + shift;
+  float warp = Fbm(grainU - std::floor(grainU), v, 4, 3, 3) * 0.6f;
+  float rings = std::sin((v * planks * 8.0f + warp * 12.0f) * kPi);  // whole periods per tile: seamless
+  float fibre = Fbm(grainU - std::floor(grainU), v, 32, 2, 5);
+  Texel t;
+  t.mix = std::clamp(0.35f + 0.35f * rings + 0.3f * (fibre - 0.5f), 0.0f, 1.0f);
+  t.bright = 0.45f + 0.12f * (Rand(plank, 3, 17) - 0.5f) * 2 + 0.05f * (fibre - 0.5f);
+  float edge = std::min(inPlank, 1 - inPlank) * 0.2f / planks;  // metres to the seam
+  if (edge < 0.003f) t.bright *= 0.45f;                           // the dark gap between planks
+  t.shine = 0.4f + 0.3f * fibre;
+  return t;
+}
+
+Texel Plaster(float u, float v) {
+  float broad = Fbm(u, v, 4, 4, 21);
+  float fine = Fbm(u, v, 64, 2, 23);
+  Texel t;
+  t.mix = std::clamp((broad - 0.45f) * 1.6f, 0.0f, 1.0f) * 0.6f;  // faint damp patches
+  t.bright = 0.5f + 0.08f * (fine - 0.5f) + 0.04f * (broad - 0.5f);
+  t.shine = 0.15f;
+  return t;
+}
+
+Texel Tiles(float u, float v) {
+  const int tiles = 4;  // 0.25 m tiles
+  float tu = u * tiles, tv = v * tiles;
+  int ix = static_cast<int>(std::floor(tu)), iy = static_cast<int>(std::floor(tv));
+  float fu = tu - static_cast<float>(ix), fv = tv - static_cast<float>(iy);
+  float grout = 0.035f;
+  bool inGrout = fu < grout || fu > 1 - grout || fv < grout || fv > 1 - grout;
+  Texel t;
+  if (inGrout) {
+    t.mix = 1;
+    t.bright = 0.45f + 0.05f * Fbm(u, v, 32, 2, 31);
+    t.shine = 0.05f;
+  } else {
+    float glaze = Fbm(u, v, 16, 2, 33);
+    t.mix = 0.08f * Rand(ix & 3, iy & 3, 35);
+    t.bright = 0.5f + 0.06f * (Rand(ix & 3, iy & 3, 37) - 0.5f) + 0.03f * (glaze - 0.5f);
+    // A soft bevel darkens the rim of each tile.
+    float rim = std::min(std::min(fu, 1 - fu), std::min(fv, 1 - fv));
+    if (rim < 0.08f) t.bright *= 0.9f + rim * 1.25f;
+    t.shine = 0.9f;
+  }
+  return t;
+}
+
+Texel Metal(float u, float v) {
+  float brushed = 0.6f * NoiseXY(u * 4, v * 128, 4, 128, 41) + 0.4f * NoiseXY(u * 8, v * 256, 8, 256, 42);  // streaks along u
+  float blotch = Fbm(u, v, 4, 3, 43);
+  float scratch = Rand(static_cast<int>(u * 512), static_cast<int>(v * 64), 45) > 0.995f ? 1.0f : 0.0f;
+  Texel t;
+  t.mix = std::clamp((blotch - 0.55f) * 2.0f, 0.0f, 1.0f);  // tarnish
+  t.bright = 0.5f + 0.1f * (brushed - 0.5f) + 0.1f * scratch;
+  t.shine = 0.8f - 0.5f * t.mix;
+  return t;
+}
+
+}  // namespace
+
+std::vector<uint8_t> GenerateSurfacePattern(SurfacePattern pattern, int size) {
+  size = std::max(1, size);
+  std::vector<uint8_t> out(static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
+      float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size);
+      Texel t;
+      switch (pattern) {
+        case SurfacePattern::Plain: break;
+        case SurfacePattern::Wood: t = Wood(u, v); break;
+        case SurfacePattern::Plaster: t = Plaster(u, v); break;
+        case SurfacePattern::Tiles: t = Tiles(u, v); break;
+        case SurfacePattern::Metal: t = Metal(u, v); break;
+      }
+      uint8_t* p = out.data() + (static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4;
+      p[0] = Byte(t.mix);
+      p[1] = Byte(t.bright);
+      p[2] = Byte(t.shine);
+      p[3] = 255;
+    }
+  return out;
+}
+
+}  // namespace nl

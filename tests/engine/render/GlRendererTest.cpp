@@ -1,0 +1,231 @@
+// The GL backend on a real context (SDL's offscreen driver on Mesa): pixels are read back and checked.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "RenderTestScene.h"
+#include "engine/render/Png.h"
+#include "engine/render/null/NullRenderBackend.h"
+
+namespace nl {
+namespace {
+
+using test::RenderTestScene;
+
+struct Image {
+  std::vector<uint8_t> rgba;
+  int width = 0, height = 0;
+  // x from the left, y from the bottom (as the screen is measured).
+  Color At(int x, int y) const {
+    const uint8_t* p = rgba.data() + (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
+  }
+};
+
+float Luma(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+
+// Every case runs on a desktop GL context and on a GLES one, so the shaders are proven in both dialects.
+class GlRendererTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    t = std::make_unique<RenderTestScene>(PlatformMode::Offscreen, 320, 180, RenderBackendKind::Auto, GetParam());
+    if (!t->renderer->IsGpu()) GTEST_SKIP() << "no offscreen GL context here";
+    if (t->platform->IsGles() != GetParam()) GTEST_SKIP() << "this machine offers no such context";
+  }
+  Image Read() {
+    Image img;
+    EXPECT_TRUE(t->renderer->ReadFrame(img.rgba, img.width, img.height));
+    return img;
+  }
+  std::unique_ptr<RenderTestScene> t;
+};
+
+TEST_P(GlRendererTest, ALitBoxShowsItsMaterialAndItsSunnySideIsBrighter) {
+  Camera& cam = t->AddCamera({0, 1.6f, -4}, {15, 0, 0});
+  cam.backgroundColor = {0, 0, 0.2f, 1};
+  t->AddSun({40, -60, 0}, 1.2f);  // from the upper left behind the camera: lights the box's front and its -x side
+  MeshRenderer& box = t->AddBox({0, 1, 0}, "default", false, {1.5f, 1.5f, 1.5f});
+  box.color = {1, 0.2f, 0.2f, 1};
+  box.GetTransform().SetEulerAngles({0, 35, 0});  // show two faces
+  t->renderer->SetQualityLevel(4);
+  t->Frame();
+  Image img = Read();
+  ASSERT_EQ(img.width, 320);
+  ASSERT_EQ(img.height, 180);
+
+  Color background = img.At(5, 175);
+  EXPECT_LT(background.r, 0.05f);
+  EXPECT_GT(background.b, 0.1f);
+
+  // Find the reddest pixels: the box. It must be red, not grey or black.
+  float bestLeft = 0, bestRight = 0;
+  for (int y = 40; y < 140; ++y)
+    for (int x = 60; x < 260; ++x) {
+      Color c = img.At(x, y);
+      if (c.r < 2 * c.g || c.r < 2 * c.b) continue;
+      (x < 160 ? bestLeft : bestRight) = std::max(x < 160 ? bestLeft : bestRight, c.r);
+    }
+  EXPECT_GT(std::max(bestLeft, bestRight), 0.3f) << "the box is lit and red";
+  EXPECT_GT(std::fabs(bestLeft - bestRight), 0.05f) << "its two faces get different light";
+  EXPECT_GT(t->Stats().meshDrawCalls, 0);
+}
+
+TEST_P(GlRendererTest, FogTurnsFarSurfacesTowardsTheFogColour) {
+  Camera& cam = t->AddCamera({0, 1, -3});
+  cam.backgroundColor = {0, 0, 0, 1};
+  cam.farClipPlane = 200;
+  t->AddSun({30, 0, 0});
+  MeshRenderer& wall = t->AddBox({0, 1, 60}, "default", false, {200, 100, 1});
+  wall.color = {1, 1, 1, 1};
+  t->renderer->Environment().ambientColor = {1, 1, 1, 1};
+  t->Frame();
+  Color clear = Read().At(160, 90);
+  SetFog(t->scene, true);
+  t->renderer->Environment().fogColor = {0, 1, 0, 1};
+  t->renderer->Environment().fogMode = FogMode::Linear;
+  t->renderer->Environment().fogStart = 1;
+  t->renderer->Environment().fogEnd = 20;
+  t->Frame();
+  Color fogged = Read().At(160, 90);
+  EXPECT_GT(clear.r, 0.5f);
+  EXPECT_LT(fogged.r, 0.05f);
+  EXPECT_GT(fogged.g, 0.6f);
+}
+
+TEST_P(GlRendererTest, BloomMakesLightBleedAroundABrightLamp) {
+  Camera& cam = t->AddCamera({0, 1, -4});
+  cam.backgroundColor = {0, 0, 0, 1};
+  t->AddBox({0, 1, 0}, "lamp_glow", false, {0.4f, 0.4f, 0.4f});
+  t->Frame();
+  Image plain = Read();
+  cam.Object().AddComponent<BloomEffect>().intensity = 1.5f;
+  t->Frame();
+  Image bloomed = Read();
+  // Just outside the lamp's edge (the lamp spans about 16 pixels around the centre).
+  Color before = plain.At(160 + 14, 90), after = bloomed.At(160 + 14, 90);
+  EXPECT_LT(Luma(before), 0.05f);
+  EXPECT_GT(Luma(after), Luma(before) + 0.03f);
+  EXPECT_EQ(t->Stats().postDrawCalls, 1 + 2 * 2 + 1);
+}
+
+TEST_P(GlRendererTest, QualityChangesTheRenderTargetAndParticlesShowMoreAtHighQuality) {
+  Camera& cam = t->AddCamera({0, 1, -3});
+  cam.backgroundColor = {0, 0, 0, 1};
+  float glow[2] = {};
+  int levels[2] = {0, 5};
+  for (int k = 0; k < 2; ++k) {
+    t->renderer->SetQualityLevel(levels[k]);
+    SceneObject& o = t->scene.CreateObject("EnemyParticles");
+    o.GetTransform().SetPosition({0, 1, 0});
+    ParticleEffect& p = o.AddComponent<ParticleEffect>();
+    p.rate = 400;
+    p.maxParticles = 200;
+    p.lifetime = 10;
+    p.startSpeed = 0;
+    p.gravity = {0, 0, 0};
+    p.startColor = p.endColor = {1, 1, 1, 0.4f};
+    for (int i = 0; i < 40; ++i) t->Frame(0.02f);
+    int w = 0, h = 0;
+    ASSERT_TRUE(t->renderer->Backend().SceneTargetSize(w, h));
+    EXPECT_EQ(w, levels[k] == 0 ? 160 : 320);
+    Image img = Read();
+    for (int y = 60; y < 120; ++y)
+      for (int x = 120; x < 200; ++x) glow[k] += Luma(img.At(x, y));
+    t->scene.Destroy(o);
+    t->Frame();
+  }
+  EXPECT_GT(glow[1], glow[0] * 1.5f);
+}
+
+TEST_P(GlRendererTest, CountsTheSameDrawCallsAsTheNullBackend) {
+  t->AddCamera({0, 2, -6}, {10, 0, 0});
+  t->AddSun().shadows = true;
+  for (int i = 0; i < 5; ++i) t->AddBox({static_cast<float>(i) - 2, 0.5f, 0}, i % 2 ? "floor_wood" : "metal", i < 3);
+  t->AddBox({0, 0, 0}, "glass", false, {1, 2, 0.1f});
+  t->renderer->BuildStaticBatches();
+  t->renderer->SetQualityLevel(5);
+  t->Frame();
+  RenderStats gl = t->Stats();
+  RenderStats counted;
+  CountSceneDrawCalls(t->renderer->LastPlan(), counted);
+  counted.drawCalls = counted.shadowDrawCalls + counted.meshDrawCalls + counted.particleDrawCalls + counted.postDrawCalls;
+  EXPECT_EQ(gl.shadowDrawCalls, counted.shadowDrawCalls);
+  EXPECT_EQ(gl.meshDrawCalls, counted.meshDrawCalls);
+  EXPECT_EQ(gl.postDrawCalls, counted.postDrawCalls);
+  EXPECT_EQ(gl.triangles, counted.triangles);
+  EXPECT_EQ(gl.drawCalls, counted.drawCalls);
+  EXPECT_GT(gl.shadowDrawCalls, 0);
+}
+
+struct QuadOverlay : RenderOverlay {
+  TextureId texture = 0;
+  void DrawOverlay(Renderer& r, const OverlayViewport& vp) override {
+    EXPECT_TRUE(vp.gpu);
+    r.DrawQuad2D(0, {0, 0, 40, 20}, {0, 1, 0, 1});      // bottom-left corner, green
+    r.DrawQuad2D(texture, {280, 160, 40, 20});          // top-right, the texture's colours
+    r.PushClipRect({100, 0, 20, 180});
+    r.DrawQuad2D(0, {0, 80, 320, 20}, {1, 1, 1, 1});    // a white band, clipped to x 100..120
+    r.PopClipRect();
+  }
+};
+
+TEST_P(GlRendererTest, OverlaysDrawInScreenPixelsFromTheBottomLeftWithTexturesAndClipping) {
+  Camera& cam = t->AddCamera();
+  cam.backgroundColor = {0, 0, 0, 1};
+  QuadOverlay overlay;
+  // A 2 x 1 texture: red on the left, blue on the right.
+  const uint8_t pixels[8] = {255, 0, 0, 255, 0, 0, 255, 255};
+  overlay.texture = t->renderer->CreateTexture(2, 1, pixels, {.linear = false});
+  t->renderer->AddOverlay(&overlay);
+  t->Frame();
+  t->renderer->RemoveOverlay(&overlay);
+  Image img = Read();
+  EXPECT_GT(img.At(5, 5).g, 0.9f);
+  EXPECT_LT(img.At(5, 30).g, 0.1f);
+  EXPECT_GT(img.At(285, 170).r, 0.9f);
+  EXPECT_GT(img.At(315, 170).b, 0.9f);
+  EXPECT_GT(img.At(110, 90).r, 0.9f);
+  EXPECT_LT(img.At(90, 90).r, 0.1f);
+  EXPECT_LT(img.At(130, 90).r, 0.1f);
+  EXPECT_EQ(t->Stats().overlayDrawCalls, 3);
+}
+
+TEST_P(GlRendererTest, TheScreenshotIsAPngOfTheFinalFrame) {
+  t->AddCamera().backgroundColor = {1, 0, 0, 1};
+  t->Frame();
+  std::string path = (std::filesystem::temp_directory_path() / "nightlatch-shot-test.png").string();
+  ASSERT_TRUE(WriteScreenshotPng(t->scene, path));
+  std::ifstream f(path, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 33u);
+  EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 4), "PNG");
+  auto be = [&](size_t at) { return (bytes[at] << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) | bytes[at + 3]; };
+  EXPECT_EQ(be(16), 320);
+  EXPECT_EQ(be(20), 180);
+  // Inflate the image data and check the first pixel is the camera's red (dimmed a little at the edge).
+  size_t at = 8;
+  std::vector<uint8_t> idat;
+  while (at + 8 <= bytes.size()) {
+    uint32_t len = static_cast<uint32_t>(be(at));
+    std::string type(bytes.begin() + static_cast<long>(at) + 4, bytes.begin() + static_cast<long>(at) + 8);
+    if (type == "IDAT") idat.insert(idat.end(), bytes.begin() + static_cast<long>(at) + 8, bytes.begin() + static_cast<long>(at + 8 + len));
+    at += 12 + len;
+  }
+  std::vector<uint8_t> raw((320 * 4 + 1) * 180);
+  uLongf rawSize = raw.size();
+  ASSERT_EQ(uncompress(raw.data(), &rawSize, idat.data(), idat.size()), Z_OK);
+  EXPECT_EQ(rawSize, raw.size());
+  EXPECT_EQ(raw[0], 0);  // row filter
+  EXPECT_GT(raw[1], 200);
+  EXPECT_LT(raw[2], 10);
+  std::remove(path.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, GlRendererTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Gles3" : "DesktopGl"; });
+
+}  // namespace
+}  // namespace nl
