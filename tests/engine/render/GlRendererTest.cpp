@@ -73,6 +73,19 @@ TEST_P(GlRendererTest, ALitBoxShowsItsMaterialAndItsSunnySideIsBrighter) {
   EXPECT_GT(t->Stats().meshDrawCalls, 0);
 }
 
+TEST_P(GlRendererTest, TheImageIsNotMirroredOrUpsideDown) {
+  Camera& cam = t->AddCamera({0, 0, -5});
+  cam.backgroundColor = {0, 0, 0, 1};
+  t->AddBox({2, 0, 0}, "lamp_glow", false, {0.5f, 0.5f, 0.5f});    // right
+  t->AddBox({0, 1.2f, 0}, "moon_window", false, {0.5f, 0.5f, 0.5f});  // up
+  t->Frame();
+  Image img = Read();
+  EXPECT_GT(Luma(img.At(160 + 64, 90)), 0.3f);
+  EXPECT_LT(Luma(img.At(160 - 64, 90)), 0.05f);
+  EXPECT_GT(img.At(160, 90 + 39).b, 0.15f);
+  EXPECT_LT(Luma(img.At(160, 90 - 39)), 0.05f);
+}
+
 TEST_P(GlRendererTest, FogTurnsFarSurfacesTowardsTheFogColour) {
   Camera& cam = t->AddCamera({0, 1, -3});
   cam.backgroundColor = {0, 0, 0, 1};
