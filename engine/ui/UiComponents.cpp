@@ -14,9 +14,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiSystem.h"
-#ifdef NL_UI_HAS_RENDER
 #include "engine/ui/render/RenderUiRenderer.h"
-#endif
 
 namespace nl {
 
@@ -180,10 +178,8 @@ void RegisterUiComponents(ComponentRegistry& reg) {
 UiSystem& InstallUi(Scene& scene, const UiOptions& options) {
   if (UiSystem* existing = scene.Get<UiSystem>()) return *existing;
   std::unique_ptr<UiRenderer> renderer;
-#ifdef NL_UI_HAS_RENDER
   if (options.drawing == UiDrawing::Renderer) renderer = std::make_unique<RenderUiRenderer>();
-#endif
-  if (!renderer) renderer = std::make_unique<NullUiRenderer>(options.record);
+  else renderer = std::make_unique<NullUiRenderer>(options.record);
   auto ui = std::make_unique<UiSystem>(scene, std::move(renderer), options.fonts);
   ui->GetFonts().SetCacheLimit(options.textCacheBytes);
   UiSystem& ref = *ui;
