@@ -1,0 +1,128 @@
+#include "game/run/GameplayControls.h"
+
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/services/Analytics.h"
+#include "game/movement/CameraMenu.h"
+#include "game/movement/FirstPersonController.h"
+#include "game/run/PlayerManager.h"
+#include "game/run/SceneAccess.h"
+#include "game/run/StoredKeys.h"
+#include "game/ui/GraphicsQuality.h"
+#include "game/ui/MenuManager.h"
+
+namespace nl::game {
+
+namespace {
+
+constexpr float kFadeSeconds = 2;
+
+template <class T>
+T* ComponentOn(SceneObject* o) {
+  return o ? o->GetComponent<T>() : nullptr;
+}
+
+bool BloomLevel(Scene& scene) { return scene.GetPrefs().GetInt(std::string(keys::kQualityLevel)) == kBloomLevel; }
+
+}  // namespace
+
+PlayerManager* GameplayControls::Player() const { return ComponentOn<PlayerManager>(GetScene().FindWithTag("Player")); }
+
+MenuManager* GameplayControls::Menu() const { return ComponentOn<MenuManager>(GetScene().FindWithTag("Internal")); }
+
+void GameplayControls::OnPlayClick() {
+  Scene& scene = GetScene();
+  SceneObject* menuCamera = scene.Find("CameraMenu");
+  access::SetCamera(menuCamera, false);
+  access::SetListener(menuCamera, false);
+  if (CameraMenu* glide = ComponentOn<CameraMenu>(menuCamera)) glide->SetEnabled(false);
+  access::SetBloom(menuCamera, false);
+
+  SceneObject* playerObject = scene.FindWithTag("Player");
+  if (auto* fps = ComponentOn<FirstPersonController>(playerObject)) fps->EnableCamera();
+  if (PlayerManager* player = ComponentOn<PlayerManager>(playerObject)) {
+    player->PrepareGame();
+    player->ResetPosition();
+    player->ResumeGame();
+  }
+
+  SceneObject* mainCamera = scene.FindWithTag("MainCamera");
+  access::SetBloom(mainCamera, false);
+  if (BloomLevel(scene)) access::SetBloom(mainCamera, true);
+  access::SetListener(mainCamera, true);
+
+  access::FadeImage(scene, "FadeImage", 0, kFadeSeconds);
+  access::FadeImage(scene, "FadeImageSucess", 0, kFadeSeconds);
+  access::FadeImage(scene, "FadeImageFail", 0, kFadeSeconds);
+
+  if (MenuManager* menu = Menu()) {
+    menu->ActivateCanvasGameplay();
+    menu->HideOpen();
+    menu->HideHide();
+  }
+
+  Prefs& prefs = scene.GetPrefs();
+  const std::string played(keys::kPlayClicked);
+  prefs.SetInt(played, prefs.GetInt(played) + 1);
+  prefs.Save();
+
+  if (Analytics* analytics = scene.Get<Analytics>()) analytics->LogEvent(scene, kLevelStartEvent, {{"level", "1"}});
+}
+
+void GameplayControls::PauseGame() {
+  if (PlayerManager* player = Player()) player->PauseGame();
+}
+
+void GameplayControls::ResumeGame() {
+  if (PlayerManager* player = Player()) player->ResumeGame();
+}
+
+void GameplayControls::SetQuitToMenuWidgets(bool on) {
+  Scene& scene = GetScene();
+  access::SetImage(scene, "DialogQuitToMenu", on);
+  access::SetButton(scene, "ButtonQuitNoToMenu", on);
+  access::SetButton(scene, "ButtonQuitYesToMenu", on);
+  access::SetText(scene, "TextQuitToMenu", on);
+  if (MenuManager* menu = ComponentOn<MenuManager>(scene.Find("Internal"))) menu->quitDialogActive = on;
+}
+
+void GameplayControls::ShowQuitDialogMenu() {
+  SetQuitToMenuWidgets(true);
+  if (PlayerManager* player = Player()) player->PauseGame();
+}
+
+void GameplayControls::HideQuitDialogMenu() {
+  SetQuitToMenuWidgets(false);
+  if (PlayerManager* player = Player()) player->ResumeGame();
+}
+
+void GameplayControls::OnClickQuitYesToMenu() {
+  Scene& scene = GetScene();
+  SetQuitToMenuWidgets(false);
+
+  SceneObject* menuCamera = scene.Find("CameraMenu");
+  access::SetCamera(menuCamera, true);
+  access::SetListener(menuCamera, true);
+  if (CameraMenu* glide = ComponentOn<CameraMenu>(menuCamera)) glide->SetEnabled(true);
+
+  SceneObject* mainCamera = scene.FindWithTag("MainCamera");
+  access::SetBloom(mainCamera, false);
+  if (BloomLevel(scene)) access::SetBloom(menuCamera, true);
+  access::SetListener(mainCamera, false);
+
+  SceneObject* playerObject = scene.FindWithTag("Player");
+  if (auto* fps = ComponentOn<FirstPersonController>(playerObject)) fps->DisableCamera();
+  if (PlayerManager* player = ComponentOn<PlayerManager>(playerObject)) {
+    player->ResetPosition();
+    player->PauseGame();
+  }
+
+  access::FadeImage(scene, "FadeImage", 1, kFadeSeconds);
+  if (MenuManager* menu = Menu()) menu->ActivateCanvasMenu();
+  access::FadeImage(scene, "FadeImageSucess", 0, kFadeSeconds);
+  access::FadeImage(scene, "FadeImageFail", 0, kFadeSeconds);
+}
+
+}  // namespace nl::game

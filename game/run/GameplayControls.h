@@ -1,0 +1,50 @@
+// The user-interface handlers of the game, on the controller object "Internal" (the keypad keys carry a
+// copy each). Buttons of the level bind these operations by name. Handlers look up what they need
+// ("Player", "Internal", "Enemy") at every call instead of keeping references, so a handler works from
+// whichever screen calls it. Each screen's handlers live in their own file, declared in a marked block
+// below. Main thread only.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace nl::game {
+
+class MenuManager;
+class PlayerManager;
+
+class GameplayControls : public ComponentOf<GameplayControls> {
+ public:
+  // Marks the current quality level and difficulty; other buttons are white.
+  Color buttonColorHighlighted{1.0f, 0.47f, 0.015f, 1.0f};
+
+  // Starting a run, pausing it and leaving it for the menu.
+  void OnPlayClick();
+  void PauseGame();   // the player only; the ghost is not touched
+  void ResumeGame();
+  void ShowQuitDialogMenu();
+  void HideQuitDialogMenu();
+  void OnClickQuitYesToMenu();
+
+  // Graphics quality dialog.
+  void ShowQuality();
+  void HideQuality();
+  void CheckQualityButtons();
+  void HighLightQualityButton();
+  void SetQualityFastest();
+  void SetQualityFast();
+  void SetQualitySimple();
+  void SetQualityGood();
+  void SetQualityBeautiful();
+  void SetQualityFantastic();
+
+ private:
+  PlayerManager* Player() const;
+  MenuManager* Menu() const;
+  void SetQuitToMenuWidgets(bool on);
+  void PickQuality(int level);
+};
+
+}  // namespace nl::game

@@ -1,0 +1,185 @@
+#include "game/run/PlayerManager.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/movement/Controls.h"
+#include "game/movement/FirstPersonController.h"
+#include "game/run/GameplayControls.h"
+#include "game/run/SceneAccess.h"
+#include "game/run/StoredKeys.h"
+#include "game/ui/MenuManager.h"
+
+namespace nl::game {
+
+namespace {
+
+constexpr float kFloorHeight = 0.5f;   // metres: above it is the upper floor
+constexpr float kCloseDistance = 5;    // metres: the chase loop below this
+constexpr float kNearDistance = 12;    // metres: the nearby loop below this
+constexpr float kTrapItemDraw = 1.6f;  // the trap item is placed when a draw on [0, 1.6] truncates to 1
+
+template <class T>
+T* ComponentOn(SceneObject* o) {
+  return o ? o->GetComponent<T>() : nullptr;
+}
+
+void SetMeshShown(SceneObject* o, bool on) {
+  if (!o) return;
+  for (MeshRenderer* m : o->GetComponents<MeshRenderer>()) m->SetEnabled(on);
+}
+
+}  // namespace
+
+void PlayerManager::Start() {
+  Scene& scene = GetScene();
+  layerMask = 256;       // the look ray sees layer 8 only
+  layerMaskTrap = 8192;  // the trap-aiming ray sees layer 13 only
+  standing = true;
+  startPos = GetTransform().Position();
+  mainCam = ComponentOn<Camera>(scene.FindWithTag("MainCamera"));
+  SceneObject* internal = scene.FindWithTag("Internal");
+  gControls = ComponentOn<GameplayControls>(internal);
+  controls = ComponentOn<Controls>(internal);
+  mManager = ComponentOn<MenuManager>(internal);
+  cController = Object().GetComponent<CharacterController>();
+  fpsController = Object().GetComponent<FirstPersonController>();
+  enemyTransform = scene.Find("Enemy");
+  PrepareGame();
+
+  // Calibration set-up: a fresh sample buffer and stages, unless an earlier launch calibrated.
+  fpsArray.assign(static_cast<size_t>(fpsCounts > 0 ? fpsCounts : 1), 0);
+  qsGoodChecked = qsBeautifulChecked = qsFantasticChecked = qsSimpleChecked = qsFastChecked = false;
+  if (scene.GetPrefs().GetInt(std::string(keys::kQualityTested)) == 1) qsChecked = true;
+}
+
+void PlayerManager::Update() {
+  CalibrationStep();
+  if (difficultyLevel > 0) ProximitySounds();
+}
+
+void PlayerManager::PrepareGame() {
+  Scene& scene = GetScene();
+  hasKey = seifasOpen = seeLiukas = liukasOpen = hasHandle = liukasOpen2 = seeTrap = seeLiukas2 = false;
+  unlockedDoor2 = unlockedDoor24 = hasLockpick = seeLockpick = unlockedDoor30 = seeMygtukas = false;
+  mygtukasPressed = hasTrap = false;
+  if (FirstPersonController* fps = fpsController.Get()) fps->EnableMovement();
+  playerHidden = false;
+  isGameOver = false;
+  guli = false;
+  standing = true;
+  SetMeshShown(scene.FindWithTag("raktas"), true);
+  StartTimer();
+  access::FadeImage(scene, "FadeImageSucess", 0, 0);
+  access::FadeImage(scene, "FadeImageFail", 0, 0);
+  access::FadeImage(scene, "FadeImage", 1, 0);
+
+  // The trap item is in about three runs in eight.
+  const bool trapItem = static_cast<int>(scene.GetRandom().Range(0.0f, kTrapItemDraw)) == 1;
+  SceneObject* item = scene.FindWithTag("trapItem");
+  SetMeshShown(item, trapItem);
+  if (BoxCollider* box = ComponentOn<BoxCollider>(item)) box->SetEnabled(trapItem);
+
+  access::SetImage(scene, "EndingImage", false);
+}
+
+void PlayerManager::ResetPosition() { GetTransform().SetPosition(startPos); }
+
+void PlayerManager::PauseGame() {
+  if (Controls* c = controls.Get()) c->DisableControls();
+  if (FirstPersonController* fps = fpsController.Get()) fps->DisableControls();
+  EndStretch();
+}
+
+void PlayerManager::ResumeGame() {
+  if (Controls* c = controls.Get()) c->EnableControls();
+  if (FirstPersonController* fps = fpsController.Get()) fps->EnableControls();
+  BeginStretch();
+}
+
+// The timer adds each running stretch once: a second pause (or a pause after the timer was stopped)
+// adds nothing, and a resume while running keeps what ran so far.
+void PlayerManager::BeginStretch() {
+  const float now = GetScene().GetClock().Now();
+  if (timerRunning_) sessionTime += now - sessionTimeInit;
+  sessionTimeInit = now;
+  timerRunning_ = true;
+}
+
+void PlayerManager::EndStretch() {
+  if (!timerRunning_) return;
+  sessionTime += GetScene().GetClock().Now() - sessionTimeInit;
+  timerRunning_ = false;
+}
+
+void PlayerManager::StartTimer() {
+  sessionTimeInit = GetScene().GetClock().Now();
+  sessionTime = 0;
+  timerRunning_ = true;
+}
+
+void PlayerManager::PauseTimer() { EndStretch(); }
+void PlayerManager::StopTimer() { EndStretch(); }
+void PlayerManager::ResumeTimer() { BeginStretch(); }
+
+Transform& PlayerManager::GetPlayerPos() { return GetTransform(); }
+
+int PlayerManager::GetFloor(const Vec3& pos) { return pos.y > kFloorHeight ? 2 : 1; }
+
+bool PlayerManager::IsPlayerEnemySameFloor() {
+  SceneObject* ghost = enemyTransform.Get();
+  if (!ghost) return false;
+  return GetFloor(GetTransform().Position()) == GetFloor(ghost->GetTransform().Position());
+}
+
+void PlayerManager::ProximitySounds() {
+  SceneObject* ghost = enemyTransform.Get();
+  if (!ghost) return;
+  const Vec3 player = GetTransform().Position();
+  const Vec3 ghostPos = ghost->GetTransform().Position();
+  const float d = Distance(player, ghostPos);
+  AudioSource* close = chasing.Get();
+  AudioSource* near = nearby.Get();
+
+  // Turning a loop off lets its clip finish; only the end of a run stops the loops.
+  if (d < kCloseDistance && GetFloor(player) == GetFloor(ghostPos)) {
+    if (near) near->SetLoop(false);
+    isNearbyPlaying = false;
+    if (!isChasingPlaying) {
+      isChasingPlaying = true;
+      if (close) {
+        close->SetLoop(true);
+        close->Play();
+      }
+    }
+  } else if (d >= kCloseDistance && d < kNearDistance && IsPlayerEnemySameFloor()) {
+    if (close) close->SetLoop(false);
+    isChasingPlaying = false;
+    if (isNearbyPlaying) {
+      if (near) near->SetPitch(1.8f - 0.8f * d / kNearDistance);
+    } else {
+      isNearbyPlaying = true;
+      if (near) {
+        near->SetLoop(true);
+        near->Play();
+      }
+    }
+  } else {
+    isChasingPlaying = false;
+    isNearbyPlaying = false;
+    if (close) {
+      close->SetLoop(false);
+      close->SetPitch(1);
+    }
+    if (near) {
+      near->SetLoop(false);
+      near->SetPitch(1);
+    }
+  }
+}
+
+}  // namespace nl::game

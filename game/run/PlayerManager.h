@@ -1,0 +1,199 @@
+// The player-side controller of a run, on the object tagged "Player" beside the first-person controller
+// and the character capsule. It holds the whole state of a run (inventory flags, what the player looks
+// at, hiding, the safe code, lock-picking and trap setting, the run timer), resets it for every run
+// (PrepareGame), pauses and resumes the player, plays the ghost proximity loops, and on the first launch
+// runs the graphics quality calibration at the start of its per-frame step. Its per-frame step runs in
+// every state, also behind the menu. Other run features add their operations to this class in their own
+// files, each in a marked block below. Main thread only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace nl {
+class ComponentRegistry;
+class AudioSource;
+class Camera;
+class CharacterController;
+class Image;
+class Text;
+class Transform;
+}  // namespace nl
+
+namespace nl::game {
+
+class Controls;
+class Door;
+class EnemyManager;
+class FirstPersonController;
+class GameplayControls;
+class MenuManager;
+class SecretMygtukas;
+class TrapManager;
+
+class PlayerManager : public ComponentOf<PlayerManager> {
+ public:
+  Ref<Camera> mainCam;
+  bool seeKey = false;
+  bool hasKey = false;
+  bool hitActivated = false;
+  bool standing = false;
+  bool guli = false;
+  bool seePopierelis = false;
+  bool seifasOpen = false;
+  bool seeLiukas = false;
+  bool liukasOpen = false;
+  bool hasHandle = false;
+  bool seeHandle = false;
+  bool unlockedDoor2 = false;
+  bool unlockedDoor24 = false;
+  bool hasLockpick = false;
+  bool seeLockpick = false;
+  bool unlockedDoor30 = false;
+  bool seeMygtukas = false;
+  bool mygtukasPressed = false;
+  bool hasTrap = false;
+  bool seeTrap = false;
+  bool seeLiukas2 = false;
+  bool liukasOpen2 = false;
+  Ref<GameplayControls> gControls;
+  Ref<Controls> controls;
+  Ref<Door> doorRef;
+  Ref<Door> komodosRef;
+  Ref<Door> seifoRef;
+  Ref<Door> liukoRef;
+  Ref<Door> liukoRef2;
+  int actualItem = 0;  // 0 nothing, 1 door, 2 wardrobe, 3 drawer, 4 safe, 5 bed or table, 6 bath
+  Ref<CharacterController> cController;
+  Ref<FirstPersonController> fpsController;
+  Vec3 lovaPos{};
+  Vec3 voniaPos{};
+  Vec3 lastPlayerPos{};
+  Vec3 spintaPos{};
+  Vec3 lovaRot{};  // Euler degrees
+  Vec3 voniaRot{};
+  Vec3 spintaRot{};
+  Quat lastPlayerRot{};
+  Ref<EnemyManager> enemy;
+  ObjectRef enemyTransform;  // the ghost's object; its transform is the node the proximity loops measure
+  std::string requiredSeifoKodas;
+  std::string seifoKodas;
+  Ref<Text> seifoKodasText;  // level: the keypad display
+  bool isGameOver = false;
+  Ref<AudioSource> duruAtidarymas;  // level: door opening
+  Ref<AudioSource> duruUzdarymas;   // level: door closing
+  Ref<AudioSource> stalcius;        // level: drawer
+  Ref<AudioSource> spintosAtidarymas;  // level: wardrobe (and hatch) opening
+  Ref<AudioSource> spintosUzdarymas;   // level: wardrobe closing
+  Ref<AudioSource> raktas;  // level: item pick-up
+  Ref<AudioSource> seifas;  // level: reading the note
+  Ref<AudioSource> chasing;  // level: the loop while the ghost is close
+  Ref<AudioSource> nearby;   // level: the loop while the ghost is near
+  Ref<AudioSource> end;      // level: the end of a run
+  bool isChasingPlaying = false;
+  bool isNearbyPlaying = false;
+  bool playerHidden = false;
+  Vec3 startPos{};
+  Ref<MenuManager> mManager;
+  float sessionTimeInit = 0;  // clock seconds at which the running stretch began
+  float sessionTime = 0;      // seconds of running time in this run
+
+  // Frame-rate calibration (first launch only).
+  int m_frameCounter = 0;
+  float m_timeCounter = 0;     // seconds in the current window
+  float m_lastFramerate = 0;   // frames per second of the last closed window
+  float m_refreshTime = 0.1f;  // window length, seconds
+  int fpsCounts = 25;          // sample buffer size; a stage is evaluated after fpsCounts - 1 samples
+  int fpsCountsActual = 0;
+  bool calculationActive = false;
+  std::vector<int> fpsArray;
+  bool qsGoodChecked = false;
+  bool qsBeautifulChecked = false;
+  bool qsFantasticChecked = false;
+  bool qsSimpleChecked = false;
+  bool qsFastChecked = false;
+  bool qsChecked = false;
+  int optimalFps = 30;
+  int goodFps = 0;
+  int beautifulFps = 0;
+  int fantasticFps = 0;
+  int simpleFps = 0;
+  int fastFps = 0;
+
+  int difficultyLevel = 0;
+  Ref<Image> unlockProgressImage;  // level: lock-picking progress fill
+  int doorUnlockingNo = 0;
+  bool unlocking = false;
+  bool setTrapActive = false;
+  bool traping = false;
+  Ref<TrapManager> tManager;
+  Ref<Image> trapProgressImage;  // level: trap-setting progress fill
+  Ref<SecretMygtukas> sMygtukas;  // level: the secret button
+  int layerMask = 0;
+  int layerMaskTrap = 0;
+
+  void Start() override;
+  void Update() override;
+
+  // The reset of a run: at the first frame and on Play.
+  void PrepareGame();
+  // Puts the player back at the start position; the rotation is kept.
+  void ResetPosition();
+  // Touch controls, looking and the physics step off; the running stretch is added to the timer.
+  void PauseGame();
+  // Touch controls, looking and the physics step on; a new running stretch begins.
+  void ResumeGame();
+  void StartTimer();
+  void PauseTimer();
+  void StopTimer();
+  void ResumeTimer();
+  // The node the ghost follows.
+  Transform& GetPlayerPos();
+  // 2 above a height of 0.5 metres, else 1.
+  static int GetFloor(const Vec3& pos);
+  // Both on the same floor by height, and the ghost not outside the house.
+  bool IsPlayerEnemySameFloor();
+  // Whether the stretch since sessionTimeInit is still to be added to sessionTime.
+  bool TimerRunning() const { return timerRunning_; }
+
+  // Graphics quality for the calibration: preset, stored level, bloom and fog (not the ghost's
+  // particles, which the menu controller sets when it applies a level in full).
+  void SetQsFastest();
+  void SetQsFast();
+  void SetQsSimple();
+  void SetQsGood();
+  void SetQsBeautiful();
+  void SetQsFantastic();
+  // Integer mean of the samples of the current stage.
+  int CalculateFps();
+  // The calibrated level from the stage results, stored as the level in effect and its maximum.
+  void SetQsAfterCalculation();
+  // The end of the calibration.
+  void SetQuality();
+  void ActivateFpsCalculation();
+  void DeactivateFpsCalculation();
+  // The level the stage results give (5 best, 0 when no stage reached the target).
+  static int CalibratedLevel(int fantastic, int beautiful, int good, int simple, int fast, int target);
+
+  // End of a run, doors and difficulty
+
+ private:
+  void ApplyCalibrationLevel(int level);
+  void CalibrationStep();
+  void SampleFrame(float frameSeconds);
+  // Examines one stage of the calibration: starts it with its level, keeps measuring, or evaluates it
+  // into `result` and marks it `done`. Returns true when it was evaluated this frame.
+  bool ExamineStage(int level, bool& done, int& result);
+  void ProximitySounds();
+  void BeginStretch();
+  void EndStretch();
+
+  bool timerRunning_ = false;
+  int measuringLevel_ = -1;  // the level the sampler is measuring, -1 when none
+};
+
+}  // namespace nl::game

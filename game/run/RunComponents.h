@@ -1,0 +1,22 @@
+// Registers the run's component classes (PlayerManager, GameplayControls) so levels can name them, their
+// settings and the operations buttons bind.
+#pragma once
+
+namespace nl {
+class ComponentRegistry;
+template <class T>
+class ClassBuilder;
+}  // namespace nl
+
+namespace nl::game {
+
+class GameplayControls;
+class PlayerManager;
+
+void RegisterRunComponents(ComponentRegistry& registry);
+
+// Each screen's handlers of GameplayControls are described next to their code.
+void DescribeRunHandlers(ClassBuilder<GameplayControls>& b);
+void DescribeQualityHandlers(ClassBuilder<GameplayControls>& b);
+
+}  // namespace nl::game
