@@ -39,6 +39,10 @@ class InputField : public UiComponentOf<InputField, Selectable> {
   void DeactivateInputField();  // end the edit: onEndEdit
 
   void Awake() override { UpdateLabel(); }
+  void OnEnable() override {
+    Selectable::OnEnable();
+    UpdateLabel();
+  }
   void OnDisable() override;
   void OnPointerClick(const PointerEvent&) override { ActivateInputField(); }
 

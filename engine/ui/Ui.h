@@ -4,6 +4,17 @@
 //   RegisterUiComponents(registry);
 //   InstallUi(scene, {.drawing = UiDrawing::Renderer}); // through the renderer's overlay pass
 //   InstallUi(scene, {.record = true});                 // tests: read Recorder()->last
+//
+// A layout in a level file (canvas units of the 1280 x 720 reference, origin bottom-left):
+//   {"name": "CanvasMenu", "components": {"Canvas": {"sortOrder": 1}}, "children": [
+//     {"name": "ButtonPlay", "components": {
+//        "RectTransform": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, 120],
+//                          "sizeDelta": [320, 96]},
+//        "Image": {"sprite": "rounded", "type": "sliced", "color": [0.1, 0.1, 0.1, 0.9]},
+//        "Button": {"onClick": [{"target": "Internal", "call": "GameplayControls.OnPlayClick"}]}},
+//      "children": [{"name": "TextPlay", "components": {"Text": {"text": "PLAY", "fontSize": 40,
+//                                                               "alignment": "middleCenter"}}}]}]}
+// Objects without a RectTransform fill their parent. Fade images should set "raycastTarget": false.
 #pragma once
 
 #include <cstddef>
