@@ -1,12 +1,15 @@
 #include "game/run/PlayerManager.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "game/movement/Controls.h"
 #include "game/movement/FirstPersonController.h"
 #include "game/run/GameplayControls.h"
@@ -58,8 +61,28 @@ void PlayerManager::Start() {
 }
 
 void PlayerManager::Update() {
+  FollowAppState();
   CalibrationStep();
   if (difficultyLevel > 0) ProximitySounds();
+}
+
+// Leaving the screen pauses a running run as a dialog would; coming back resumes only what it paused.
+void PlayerManager::FollowAppState() {
+  Platform* platform = GetScene().Get<Platform>();
+  if (!platform) return;
+  for (const PlatformEvent& e : platform->EventsThisFrame()) {
+    if (e.type == PlatformEventType::EnteredBackground && !pausedInBackground_) {
+      MenuManager* menu = mManager.Get();
+      Canvas* hud = menu ? menu->canvasGameplay.Get() : nullptr;
+      if (hud && hud->Draws() && timerRunning_ && !isGameOver) {
+        PauseGame();
+        pausedInBackground_ = true;
+      }
+    } else if (e.type == PlatformEventType::EnteredForeground && pausedInBackground_) {
+      pausedInBackground_ = false;
+      ResumeGame();
+    }
+  }
 }
 
 void PlayerManager::PrepareGame() {
@@ -84,6 +107,12 @@ void PlayerManager::PrepareGame() {
   SetMeshShown(item, trapItem);
   if (BoxCollider* box = ComponentOn<BoxCollider>(item)) box->SetEnabled(trapItem);
 
+  // The capture animation of the last run goes back to its first pose and waits.
+  if (Animator* capture = ComponentOn<Animator>(scene.FindWithTag("MainCamera"))) {
+    capture->SetBool("EndAnim", false);
+    capture->Rebind();
+    capture->SetEnabled(false);
+  }
   access::SetImage(scene, "EndingImage", false);
 }
 

@@ -189,10 +189,12 @@ class PlayerManager : public ComponentOf<PlayerManager> {
   // into `result` and marks it `done`. Returns true when it was evaluated this frame.
   bool ExamineStage(int level, bool& done, int& result);
   void ProximitySounds();
+  void FollowAppState();
   void BeginStretch();
   void EndStretch();
 
   bool timerRunning_ = false;
+  bool pausedInBackground_ = false;  // the run was paused because the app left the screen
   int measuringLevel_ = -1;  // the level the sampler is measuring, -1 when none
 };
 

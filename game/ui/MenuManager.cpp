@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/run/GameplayControls.h"
+#include "game/run/PlayerManager.h"
 #include "game/run/SceneAccess.h"
 #include "game/run/StoredKeys.h"
 #include "game/text/GameplayTranslate.h"
@@ -113,13 +114,15 @@ void MenuManager::Update() {
   if (input->GetKeyDown(Key::Back)) {
     DialogFlags flags = Flags();
     flags.quitToMenu = access::ImageShown(GetScene(), "DialogQuitToMenu");
+    flags.running = RunInProgress();
     CallDialogHandlers(BackKeyCalls(flags));
   }
   if (input->GetKeyDown(Key::Home)) CallDialogHandlers(HomeKeyCalls());
 }
 
 std::vector<std::string> MenuManager::BackKeyCalls(const DialogFlags& f) {
-  if (!f.language && !f.settings && !f.rate && !f.quit && !f.quality && !f.prize) return {"ShowQuitDialog"};
+  if (!f.language && !f.settings && !f.rate && !f.quit && !f.quality && !f.prize)
+    return {f.running ? "ShowQuitDialogMenu" : "ShowQuitDialog"};
   if (f.language) return {"HideDialogTranslate"};
   if (f.prize) return {"HideWheelDialog"};
   // The quit question alone: back answers "no", for the in-run quit-to-menu dialog too (which resumes).
@@ -144,6 +147,13 @@ void MenuManager::CallDialogHandlers(const std::vector<std::string>& names) {
   for (const std::string& name : names)
     if (const OperationInfo* op = info->FindOperation(name); op && op->argument == ValueKind::None)
       op->call(*controls, Value{});
+}
+
+bool MenuManager::RunInProgress() {
+  Canvas* hud = canvasGameplay.Get();
+  SceneObject* playerObject = GetScene().FindWithTag("Player");
+  PlayerManager* player = playerObject ? playerObject->GetComponent<PlayerManager>() : nullptr;
+  return hud && hud->Draws() && player && player->TimerRunning() && !player->isGameOver;
 }
 
 void MenuManager::SetCanvases(Canvas* on) {

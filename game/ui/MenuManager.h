@@ -76,9 +76,12 @@ class MenuManager : public ComponentOf<MenuManager> {
   static Size LoweredResolution(int width, int height);
 
   // What the back key does for a set of open flags, as the names of the handlers it calls, in order.
+  // During a run it offers the way back to the menu (pausing the run) rather than quitting the game
+  // over a ghost that keeps moving.
   struct DialogFlags {
     bool language = false, settings = false, rate = false, quit = false, quality = false, prize = false;
     bool quitToMenu = false;  // the quit flag belongs to the in-run quit-to-menu dialog
+    bool running = false;     // a run is on screen and not paused or over
   };
   static std::vector<std::string> BackKeyCalls(const DialogFlags& flags);
   // What the Home key calls, in order.
@@ -90,6 +93,7 @@ class MenuManager : public ComponentOf<MenuManager> {
 
  private:
   void SetUpScreen();
+  bool RunInProgress();
   void SetCanvases(Canvas* on);
   void SetActionButton(const ObjectRef& button, bool on);
   void CallDialogHandlers(const std::vector<std::string>& names);

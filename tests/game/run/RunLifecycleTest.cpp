@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/platform/null/NullPlatform.h"
 #include "engine/render/BloomEffect.h"
 #include "engine/render/Camera.h"
 #include "engine/services/Analytics.h"
@@ -151,6 +152,29 @@ TEST_F(RunLifecycle, QuitToMenuPutsThePlayerBackAtTheStartBehindTheMenu) {
   Tap("ButtonPlay");
   EXPECT_LT(Player().sessionTime, 1e-6f);
   EXPECT_EQ(SavedPrefs(PrefsDir()).GetInt("orvik_playClicked"), 2);
+}
+
+TEST_F(RunLifecycle, LeavingTheScreenPausesTheRunAndComingBackResumesIt) {
+  Launch();
+  Tap("ButtonPlay");
+  auto* device = GetScene().Get<NullPlatform>();
+  device->QueueBackground(true);
+  Frames(1);
+  EXPECT_FALSE(Player().TimerRunning());
+  EXPECT_FALSE(Get<game::Controls>("Internal").controlsActive);
+  device->QueueBackground(false);
+  Frames(1);
+  EXPECT_TRUE(Player().TimerRunning());
+  EXPECT_TRUE(Get<game::Controls>("Internal").controlsActive);
+
+  // A run a dialog paused stays paused when the app comes back.
+  Controls().ShowQuitDialogMenu();
+  device->QueueBackground(true);
+  Frames(1);
+  device->QueueBackground(false);
+  Frames(1);
+  EXPECT_FALSE(Player().TimerRunning());
+  EXPECT_TRUE(Menu().quitDialogActive);
 }
 
 struct Proximity {

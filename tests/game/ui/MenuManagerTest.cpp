@@ -168,7 +168,9 @@ TEST(BackKey, OneBranchPerPress) {
   F prizeAndLanguage{.language = true, .prize = true}, settings{.settings = true}, quality{.quality = true};
   F qualityOverSettings{.settings = true, .quality = true}, rate{.rate = true}, quit{.quit = true};
   F quitToMenu{.quit = true, .quitToMenu = true}, quitAndSettings{.settings = true, .quit = true};
+  F running{.running = true};
   for (const Case& c : {Case{"nothing open", F{}, {"ShowQuitDialog"}},
+                        Case{"nothing open during a run", running, {"ShowQuitDialogMenu"}},
                         Case{"language", language, {"HideDialogTranslate"}},
                         Case{"language and rate", languageAndRate, {"HideDialogTranslate"}},
                         Case{"prize", prize, {"HideWheelDialog"}},
@@ -193,13 +195,16 @@ TEST_F(Menu, BackClosesTheQualityDialog) {
   EXPECT_FALSE(Get<Selectable>("ButtonGood").Enabled());
 }
 
-TEST_F(Menu, BackAnswersTheQuitToMenuQuestionWithNoAndTheRunGoesOn) {
+TEST_F(Menu, BackDuringARunAsksToReturnToTheMenuAndBackAgainGoesOn) {
   SeedPrefs(PrefsDir(), [](Prefs& p) { p.SetInt("orvik_QualityTested", 1); });
   Boot(kRunLevel);
   Frames(1);
   Gc().OnPlayClick();
-  Gc().ShowQuitDialogMenu();
-  ASSERT_FALSE(Get<game::Controls>("Internal").controlsActive);
+  Frames(1);
+  PressKey(Key::Back);
+  EXPECT_TRUE(Mm().quitDialogActive);
+  EXPECT_TRUE(Get<Image>("DialogQuitToMenu").Enabled());
+  EXPECT_FALSE(Get<game::Controls>("Internal").controlsActive);  // paused meanwhile
   PressKey(Key::Back);
   EXPECT_FALSE(Mm().quitDialogActive);
   EXPECT_FALSE(Get<Image>("DialogQuitToMenu").Enabled());
