@@ -8,7 +8,9 @@
 #include <string>
 
 #include "engine/level/SceneDump.h"
+#include "engine/input/InputScript.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
 #include "game/GameComponents.h"
 
@@ -110,6 +112,11 @@ int main(int argc, char** argv) {
   }
 
   nl::Scene& scene = runtime.GetScene();
+  if (!args.inputScript.empty())
+    if (auto error = nl::LoadInputScript(scene, args.inputScript)) {
+      std::cerr << *error << "\n";
+      return 2;
+    }
   const float dt = 1.0f / 60.0f;
   int frames = 0;
   if (args.headless) {
@@ -129,6 +136,11 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (!args.screenshot.empty() && !nl::WriteScreenshotPng(scene, args.screenshot)) {
+    std::cerr << "nightlatch: could not write a screenshot to " << args.screenshot
+              << (args.headless ? " (headless runs draw nothing)" : "") << "\n";
+    return 1;
+  }
   if (!args.dumpScene.empty()) {
     std::ofstream out(args.dumpScene);
     out << nl::DumpScene(scene, runtime.Registry()).dump(2) << "\n";

@@ -10,6 +10,8 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Ui.h"
 #include "engine/services/Analytics.h"
 
 namespace nl {
@@ -61,11 +63,20 @@ Runtime::Runtime(RuntimeOptions options)
   AudioOptions ao;
   ao.null = options_.headless || options_.nullAudio;
   if (auto err = InstallAudio(scene, ao)) startupError_ = *err;
+  // Headless runs lay out no UI geometry and draw nothing: the null backends keep the state tests read.
+  RenderOptions ro;
+  ro.backend = options_.headless ? RenderBackendKind::Null : RenderBackendKind::Auto;
+  InstallRenderer(scene, ro);
+  UiOptions uo;
+  uo.drawing = options_.headless ? UiDrawing::Null : UiDrawing::Renderer;
+  InstallUi(scene, uo);
 
   RegisterPhysicsComponents(registry_);
   RegisterNavComponents(registry_);
   RegisterAnimComponents(registry_);
   RegisterAudioComponents(registry_);
+  RegisterRenderComponents(registry_);
+  RegisterUiComponents(registry_);
 
   if (options_.registerGame) options_.registerGame(registry_);
 }
