@@ -1,0 +1,32 @@
+#include "game/movement/CameraMenu.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Image.h"
+
+namespace nl::game {
+
+void CameraMenu::Start() {
+  originalCameraPos = GetTransform().Position();
+  SceneObject* fadeObject = GetScene().Find("FadeImageMenu");
+  if (Image* fade = fadeObject ? fadeObject->GetComponent<Image>() : nullptr) fade->SetAlpha(1.0f);
+}
+
+void CameraMenu::Update() {
+  Transform& t = GetTransform();
+  if (t.Position().x > 0) t.SetPosition(t.Position() + t.Forward() * (kSpeed * GetScene().GetClock().DeltaTime()));
+  else t.SetPosition(originalCameraPos);
+
+  const float x = t.Position().x;
+  if (x > kClearAboveX && !toBlack) {
+    toBlack = true;
+    toTransparent = false;
+    if (Image* img = fadeImage.Get()) img->CrossFadeAlpha(0.0f, kFadeSeconds);
+  } else if (x < kCoverBelowX && !toTransparent) {
+    toBlack = false;
+    toTransparent = true;
+    if (Image* img = fadeImage.Get()) img->CrossFadeAlpha(1.0f, kFadeSeconds);
+  }
+}
+
+}  // namespace nl::game
