@@ -64,6 +64,8 @@ Texel Wood(float u, float v) {
   t.bright = 0.45f + 0.12f * (Rand(plank, 3, 17) - 0.5f) * 2 + 0.05f * (fibre - 0.5f);
   float edge = std::min(inPlank, 1 - inPlank) * 0.2f / planks;  // metres to the seam
   if (edge < 0.003f) t.bright *= 0.45f;                           // the dark gap between planks
+  float along = grainU - std::floor(grainU);                      // each plank ends once a metre, staggered
+  if (std::min(along, 1 - along) < 0.0025f) t.bright *= 0.55f;
   t.shine = 0.4f + 0.3f * fibre;
   return t;
 }
