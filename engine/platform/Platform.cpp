@@ -54,9 +54,9 @@ void Platform::SetDrawableSize(int width, int height) {
 }
 
 Vec2 Platform::WindowToScreen(Vec2 p) const {
-  float sx = static_cast<float>(screenWidth_) / static_cast<float>(drawableWidth_);
-  float sy = static_cast<float>(screenHeight_) / static_cast<float>(drawableHeight_);
-  return {p.x * sx, (static_cast<float>(drawableHeight_) - p.y) * sy};
+  float w = static_cast<float>(windowPointsW_ > 0 ? windowPointsW_ : drawableWidth_);
+  float h = static_cast<float>(windowPointsH_ > 0 ? windowPointsH_ : drawableHeight_);
+  return {p.x * static_cast<float>(screenWidth_) / w, (h - p.y) * static_cast<float>(screenHeight_) / h};
 }
 
 Vec2 Platform::NormalizedToScreen(Vec2 n) const {

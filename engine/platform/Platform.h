@@ -73,9 +73,9 @@ class Platform : public Subsystem {
   bool Fullscreen() const { return fullscreen_; }
   void SetFullscreen(bool on);
   void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
-  // A point in window pixels (origin top-left, y down, as SDL reports the mouse) to screen pixels
-  // (origin bottom-left, y up).
-  Vec2 WindowToScreen(Vec2 windowPixels) const;
+  // A point in window coordinates (origin top-left, y down, as SDL reports the mouse; on high-density
+  // displays these are points, not pixels) to screen pixels (origin bottom-left, y up).
+  Vec2 WindowToScreen(Vec2 windowPoint) const;
   // A point normalised to the window (0..1 from the top-left, as SDL reports fingers) to screen pixels.
   Vec2 NormalizedToScreen(Vec2 normalized) const;
 
@@ -109,6 +109,8 @@ class Platform : public Subsystem {
   explicit Platform(PlatformMode mode) : mode_(mode) {}
   // Backends: record a new drawable size (recomputes the screen size) and report an event.
   void SetDrawableSize(int width, int height);
+  // The window's size in the units SDL reports mouse positions in (defaults to the drawable size).
+  void SetWindowPoints(int width, int height) { windowPointsW_ = width; windowPointsH_ = height; }
   void Emit(const PlatformEvent& event);
   void BeginFrameEvents() { events_.clear(); }
   void SetBackground(bool background);
@@ -121,6 +123,7 @@ class Platform : public Subsystem {
   void RecomputeScreen();
 
   int drawableWidth_ = 1280, drawableHeight_ = 720;
+  int windowPointsW_ = 0, windowPointsH_ = 0;  // 0: same as the drawable
   int screenWidth_ = 1280, screenHeight_ = 720;
   float resolutionScaleX_ = 1, resolutionScaleY_ = 1;  // screen / drawable, after SetResolution
   bool quitRequested_ = false;

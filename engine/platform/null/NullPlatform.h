@@ -28,6 +28,8 @@ class NullPlatform : public Platform {
   // Simulates a device screen of this size; `orientation` Unknown derives it from the size.
   void SetScreen(int width, int height, ScreenOrientation orientation = ScreenOrientation::Unknown);
   ScreenOrientation ReportedOrientation() const { return orientation_; }
+  // A high-density display: the window measures `width` x `height` points over more pixels.
+  void SetWindowPointSize(int width, int height) { SetWindowPoints(width, height); }
   // Queues an event as if the device sent it; it is delivered at the next poll (OnPollInput).
   void QueueBackground(bool background);
   void QueueResize(int width, int height);

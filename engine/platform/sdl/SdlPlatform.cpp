@@ -99,9 +99,14 @@ void SdlPlatform::RefreshLanguage() {
 
 void SdlPlatform::RefreshDrawableSize() {
   if (!window_) return;
-  int w = 0, h = 0;
+  int w = 0, h = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(window_, &pw, &ph);
   SDL_GL_GetDrawableSize(window_, &w, &h);
-  if (w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
+  if (w <= 0 || h <= 0) {
+    w = pw;
+    h = ph;
+  }
+  SetWindowPoints(pw, ph);
   SetDrawableSize(w, h);
 }
 

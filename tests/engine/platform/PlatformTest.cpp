@@ -58,6 +58,14 @@ TEST(NullPlatform, MapsWindowAndFingerPositionsToBottomLeftScreenPixels) {
   Vec2 finger = p.NormalizedToScreen({0.25f, 1.0f});
   EXPECT_FLOAT_EQ(finger.x, 320);
   EXPECT_FLOAT_EQ(finger.y, 0);
+
+  // A high-density window: the mouse reports points, half the pixels.
+  NullPlatform retina;
+  retina.SetScreen(2560, 1440);
+  retina.SetWindowPointSize(1280, 720);
+  Vec2 centre = retina.WindowToScreen({640, 180});
+  EXPECT_FLOAT_EQ(centre.x, 1280);
+  EXPECT_FLOAT_EQ(centre.y, 1080);
 }
 
 TEST(NullPlatform, OrientationComesFromTheDeviceOrElseTheScreenShape) {
