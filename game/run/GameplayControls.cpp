@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/services/Analytics.h"
+#include "game/house/EnemyManager.h"
 #include "game/movement/CameraMenu.h"
 #include "game/movement/FirstPersonController.h"
 #include "game/run/PlayerManager.h"
@@ -30,6 +31,8 @@ bool BloomLevel(Scene& scene) { return scene.GetPrefs().GetInt(std::string(keys:
 
 PlayerManager* GameplayControls::Player() const { return ComponentOn<PlayerManager>(GetScene().FindWithTag("Player")); }
 
+EnemyManager* GameplayControls::Ghost() const { return ComponentOn<EnemyManager>(GetScene().Find("Enemy")); }
+
 MenuManager* GameplayControls::Menu() const { return ComponentOn<MenuManager>(GetScene().FindWithTag("Internal")); }
 
 void GameplayControls::OnPlayClick() {
@@ -52,6 +55,18 @@ void GameplayControls::OnPlayClick() {
   access::SetBloom(mainCamera, false);
   if (BloomLevel(scene)) access::SetBloom(mainCamera, true);
   access::SetListener(mainCamera, true);
+
+  // A run at difficulty 0 has no ghost.
+  if (EnemyManager* ghost = Ghost()) {
+    if (scene.GetPrefs().GetInt(std::string(keys::kDifficulty)) != 0) {
+      ghost->UnHideEnemy();
+      ghost->ResetPosition();
+      ghost->SetDestinationFirstFloor();
+      ghost->SetChasingDistance();
+    } else {
+      ghost->HideEnemy();
+    }
+  }
 
   access::FadeImage(scene, "FadeImage", 0, kFadeSeconds);
   access::FadeImage(scene, "FadeImageSucess", 0, kFadeSeconds);
@@ -91,11 +106,13 @@ void GameplayControls::SetQuitToMenuWidgets(bool on) {
 void GameplayControls::ShowQuitDialogMenu() {
   SetQuitToMenuWidgets(true);
   if (PlayerManager* player = Player()) player->PauseGame();
+  if (EnemyManager* ghost = Ghost()) ghost->Pause();
 }
 
 void GameplayControls::HideQuitDialogMenu() {
   SetQuitToMenuWidgets(false);
   if (PlayerManager* player = Player()) player->ResumeGame();
+  if (EnemyManager* ghost = Ghost()) ghost->Resume();
 }
 
 void GameplayControls::OnClickQuitYesToMenu() {
@@ -121,6 +138,7 @@ void GameplayControls::OnClickQuitYesToMenu() {
 
   access::FadeImage(scene, "FadeImage", 1, kFadeSeconds);
   if (MenuManager* menu = Menu()) menu->ActivateCanvasMenu();
+  if (PlayerManager* player = ComponentOn<PlayerManager>(playerObject)) player->CloseDoors();
   access::FadeImage(scene, "FadeImageSucess", 0, kFadeSeconds);
   access::FadeImage(scene, "FadeImageFail", 0, kFadeSeconds);
 }

@@ -12,6 +12,7 @@
 
 namespace nl::game {
 
+class EnemyManager;
 class MenuManager;
 class PlayerManager;
 
@@ -40,8 +41,15 @@ class GameplayControls : public ComponentOf<GameplayControls> {
   void SetQualityBeautiful();
   void SetQualityFantastic();
 
+  // End of a run: the success, failure and task screens.
+  void ShowSucess();
+  void ShowFail();
+  void ShowTask();
+  void HideTask();
+
  private:
   PlayerManager* Player() const;
+  EnemyManager* Ghost() const;
   MenuManager* Menu() const;
   void SetQuitToMenuWidgets(bool on);
   void PickQuality(int level);

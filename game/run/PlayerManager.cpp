@@ -10,6 +10,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "game/house/Door.h"
+#include "game/house/EnemyManager.h"
 #include "game/movement/Controls.h"
 #include "game/movement/FirstPersonController.h"
 #include "game/run/GameplayControls.h"
@@ -51,7 +53,12 @@ void PlayerManager::Start() {
   mManager = ComponentOn<MenuManager>(internal);
   cController = Object().GetComponent<CharacterController>();
   fpsController = Object().GetComponent<FirstPersonController>();
-  enemyTransform = scene.Find("Enemy");
+  SceneObject* ghost = scene.Find("Enemy");
+  enemy = ComponentOn<EnemyManager>(ghost);
+  enemyTransform = ghost;
+  seifoRef = ComponentOn<Door>(scene.Find("SeifoDureles"));
+  liukoRef = ComponentOn<Door>(scene.FindWithTag("liukas"));
+  liukoRef2 = ComponentOn<Door>(scene.FindWithTag("liukas2"));
   PrepareGame();
 
   // Calibration set-up: a fresh sample buffer and stages, unless an earlier launch calibrated.
@@ -76,23 +83,28 @@ void PlayerManager::FollowAppState() {
       Canvas* hud = menu ? menu->canvasGameplay.Get() : nullptr;
       if (hud && hud->Draws() && timerRunning_ && !isGameOver) {
         PauseGame();
+        if (EnemyManager* ghost = enemy.Get()) ghost->Pause();
         pausedInBackground_ = true;
       }
     } else if (e.type == PlatformEventType::EnteredForeground && pausedInBackground_) {
       pausedInBackground_ = false;
       ResumeGame();
+      if (EnemyManager* ghost = enemy.Get()) ghost->Resume();
     }
   }
 }
 
 void PlayerManager::PrepareGame() {
   Scene& scene = GetScene();
+  SetUpDifficulty();
   hasKey = seifasOpen = seeLiukas = liukasOpen = hasHandle = liukasOpen2 = seeTrap = seeLiukas2 = false;
   unlockedDoor2 = unlockedDoor24 = hasLockpick = seeLockpick = unlockedDoor30 = seeMygtukas = false;
   mygtukasPressed = hasTrap = false;
   if (FirstPersonController* fps = fpsController.Get()) fps->EnableMovement();
   playerHidden = false;
+  if (EnemyManager* ghost = enemy.Get()) ghost->isChasing = false;
   isGameOver = false;
+  CloseDoors();
   guli = false;
   standing = true;
   SetMeshShown(scene.FindWithTag("raktas"), true);
@@ -162,6 +174,7 @@ int PlayerManager::GetFloor(const Vec3& pos) { return pos.y > kFloorHeight ? 2 :
 bool PlayerManager::IsPlayerEnemySameFloor() {
   SceneObject* ghost = enemyTransform.Get();
   if (!ghost) return false;
+  if (EnemyManager* e = enemy.Get(); e && e->exterior) return false;
   return GetFloor(GetTransform().Position()) == GetFloor(ghost->GetTransform().Position());
 }
 

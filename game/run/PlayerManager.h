@@ -180,6 +180,16 @@ class PlayerManager : public ComponentOf<PlayerManager> {
   static int CalibratedLevel(int fantastic, int beautiful, int good, int simple, int fast, int target);
 
   // End of a run, doors and difficulty
+  // Reads the stored difficulty into difficultyLevel and sets the ghost's walking speed by it.
+  void SetUpDifficulty();
+  // Closes every open drawer and door, the safe door and both hatches, without a sound.
+  void CloseDoors();
+  // Stops both proximity loops and plays the end sound.
+  void EndAudio();
+  // The run ends in failure (the ghost or the trap corridor caught the player).
+  void GameOver();
+  // The run ends in success: called when the exit gate's lock is picked, with the gate in doorRef.
+  void CompleteEscape();
 
  private:
   void ApplyCalibrationLevel(int level);

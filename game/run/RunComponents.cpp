@@ -55,11 +55,14 @@ void RegisterRunComponents(ComponentRegistry& registry) {
         .Operation("SetQuality", &PlayerManager::SetQuality)
         .Operation("ActivateFpsCalculation", &PlayerManager::ActivateFpsCalculation)
         .Operation("DeactivateFpsCalculation", &PlayerManager::DeactivateFpsCalculation);
+    DescribeEndOperations(b);
   });
   registry.Register<GameplayControls>("GameplayControls", [](ClassBuilder<GameplayControls>& b) {
     DescribeRunHandlers(b);
     DescribeQualityHandlers(b);
+    DescribeEndHandlers(b);
   });
+  RegisterEndComponents(registry);
 }
 
 }  // namespace nl::game

@@ -18,5 +18,9 @@ void RegisterRunComponents(ComponentRegistry& registry);
 // Each screen's handlers of GameplayControls are described next to their code.
 void DescribeRunHandlers(ClassBuilder<GameplayControls>& b);
 void DescribeQualityHandlers(ClassBuilder<GameplayControls>& b);
+void DescribeEndHandlers(ClassBuilder<GameplayControls>& b);
+// The end of a run: PlayerManager's operations, and CompleteTextAnimation.
+void DescribeEndOperations(ClassBuilder<PlayerManager>& b);
+void RegisterEndComponents(ComponentRegistry& registry);
 
 }  // namespace nl::game

@@ -1,0 +1,148 @@
+#include "game/house/Door.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/run/PlayerManager.h"
+
+namespace nl::game {
+
+namespace {
+
+constexpr float kFullVolume = 1.0f;
+constexpr float kOtherFloorVolume = 0.1f;  // a door the ghost moves away from the player's floor
+
+void PlaySound(const Ref<AudioSource>& source) {
+  if (AudioSource* s = source.Get()) s->Play();
+}
+
+void SetVolume(const Ref<AudioSource>& source, float volume) {
+  if (AudioSource* s = source.Get()) s->SetVolume(volume);
+}
+
+}  // namespace
+
+void Door::Start() {
+  doorAnim = Object().GetComponent<Animator>();
+  SceneObject* player = GetScene().FindWithTag("Player");
+  pManager = player ? player->GetComponent<PlayerManager>() : nullptr;
+}
+
+Animator* Door::Anim() {
+  if (!doorAnim) doorAnim = Object().GetComponent<Animator>();
+  return doorAnim.Get();
+}
+
+PlayerManager* Door::Player() {
+  if (!pManager) {
+    SceneObject* player = GetScene().FindWithTag("Player");
+    pManager = player ? player->GetComponent<PlayerManager>() : nullptr;
+  }
+  return pManager.Get();
+}
+
+Door::Kind Door::GetKind() const {
+  const std::string& tag = Object().Tag();
+  if (tag == "door") return Kind::RoomDoor;
+  if (tag == "stalcius") return Kind::Drawer;
+  if (tag == "spinta") return Kind::Wardrobe;
+  return Kind::Silent;
+}
+
+void Door::SetColliderEnabled(bool on) {
+  if (BoxCollider* box = Object().GetComponent<BoxCollider>()) box->SetEnabled(on);
+}
+
+void Door::OpenCloseWithVolume(float volume) {
+  PlayerManager* player = Player();
+  if (doorState) {
+    if (player) SetVolume(player->duruUzdarymas, volume);
+    CloseDoor();
+  } else {
+    if (player) SetVolume(player->duruAtidarymas, volume);
+    OpenDoor();
+  }
+}
+
+void Door::OpenCloseDoor() { OpenCloseWithVolume(kFullVolume); }
+
+// The volume goes on the room-door sources whatever this door's kind: the ghost only moves room doors.
+void Door::OpenCloseDoorEnemy() {
+  PlayerManager* player = Player();
+  const bool sameFloor = player && player->IsPlayerEnemySameFloor();
+  OpenCloseWithVolume(sameFloor ? kFullVolume : kOtherFloorVolume);
+}
+
+void Door::OpenDoor() {
+  Animator* anim = Anim();
+  if (anim) anim->SetTrigger("OpenDoor");
+  PlayerManager* player = Player();
+  switch (GetKind()) {
+    case Kind::RoomDoor:
+      if (player) PlaySound(player->duruAtidarymas);
+      SetColliderEnabled(false);
+      break;
+    case Kind::Drawer:
+      if (player) PlaySound(player->stalcius);
+      break;
+    case Kind::Wardrobe:
+      if (player) PlaySound(player->spintosAtidarymas);
+      break;
+    case Kind::Silent:
+      break;
+  }
+  if (pause && GetScene().GetClock().Now() - pauseTimeInit > pauseDelayTime) {
+    pause = false;
+    if (anim) anim->SetEnabled(false);
+  }
+}
+
+void Door::CloseDoor() {
+  // The animation halted in the open pose plays on into the closing.
+  if (Animator* anim = Anim()) anim->SetEnabled(true);
+  PlayerManager* player = Player();
+  switch (GetKind()) {
+    case Kind::RoomDoor:
+      if (player) PlaySound(player->duruUzdarymas);
+      SetColliderEnabled(false);
+      break;
+    case Kind::Drawer:
+      if (player) PlaySound(player->stalcius);
+      break;
+    case Kind::Wardrobe:
+      if (player) PlaySound(player->spintosUzdarymas);
+      break;
+    case Kind::Silent:
+      break;
+  }
+}
+
+void Door::CloseDoorWithNoSound() {
+  if (Animator* anim = Anim()) anim->SetEnabled(true);
+}
+
+void Door::PauseDoorAnimation() {
+  SetColliderEnabled(true);
+  doorState = true;
+  // Holding here keeps the open pose until the next close.
+  if (Animator* anim = Anim()) anim->SetEnabled(false);
+}
+
+void Door::CloseDoorAnimationState() {
+  SetColliderEnabled(true);
+  doorState = false;
+}
+
+void Door::PauseAnimation() {
+  pause = true;
+  pauseTimeInit = GetScene().GetClock().Now();
+}
+
+void Door::ResumeAnimation() {
+  pause = false;
+  if (Animator* anim = Anim()) anim->SetEnabled(true);
+}
+
+}  // namespace nl::game

@@ -1,0 +1,95 @@
+// PlayerManager: the difficulty of a run, the silent closing of every door, and the two ends of a run.
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "game/house/Door.h"
+#include "game/house/EnemyManager.h"
+#include "game/movement/FirstPersonController.h"
+#include "game/run/CompleteTextAnimation.h"
+#include "game/run/GameplayControls.h"
+#include "game/run/PlayerManager.h"
+#include "game/run/RunComponents.h"
+#include "game/run/SceneAccess.h"
+#include "game/run/StoredKeys.h"
+
+namespace nl::game {
+
+namespace {
+
+// The ghost's walking speed by difficulty, metres per second.
+constexpr float kGhostSpeeds[] = {0.9f, 0.9f, 1.3f, 1.7f};
+
+void CloseIfOpen(Door* door) {
+  if (door && door->doorState) door->CloseDoorWithNoSound();
+}
+
+}  // namespace
+
+void PlayerManager::SetUpDifficulty() {
+  Scene& scene = GetScene();
+  difficultyLevel = scene.GetPrefs().GetInt(std::string(keys::kDifficulty));
+  if (difficultyLevel < 0 || difficultyLevel > 3) return;
+  if (SceneObject* ghost = scene.Find("Enemy"))
+    if (NavMeshAgent* agent = ghost->GetComponent<NavMeshAgent>()) agent->speed = kGhostSpeeds[difficultyLevel];
+}
+
+void PlayerManager::CloseDoors() {
+  Scene& scene = GetScene();
+  for (const char* tag : {"stalcius", "door"})
+    for (SceneObject* o : scene.FindAllWithTag(tag)) CloseIfOpen(o->GetComponent<Door>());
+  CloseIfOpen(seifoRef.Get());
+  CloseIfOpen(liukoRef.Get());
+  CloseIfOpen(liukoRef2.Get());
+}
+
+void PlayerManager::EndAudio() {
+  if (AudioSource* s = chasing.Get()) s->Stop();
+  if (AudioSource* s = nearby.Get()) s->Stop();
+  if (AudioSource* s = end.Get()) s->Play();
+}
+
+void PlayerManager::GameOver() {
+  Scene& scene = GetScene();
+  StopTimer();  // the final run time; the pause below adds nothing more
+  EndAudio();
+  isGameOver = true;
+  if (FirstPersonController* fps = fpsController.Get()) fps->enableCamera = false;
+  PauseGame();
+  if (GameplayControls* controls = gControls.Get()) controls->ShowFail();
+  if (SceneObject* camera = scene.FindWithTag("MainCamera"))
+    if (Animator* capture = camera->GetComponent<Animator>()) {
+      capture->SetEnabled(true);
+      capture->SetBool("EndAnim", true);
+    }
+  access::SetImage(scene, "EndingImage", true);
+}
+
+// Continues the opening of the exit gate once its lock is picked: `doorRef` is the gate.
+void PlayerManager::CompleteEscape() {
+  Scene& scene = GetScene();
+  StopTimer();
+  if (SceneObject* internal = scene.FindWithTag("Internal"))
+    if (auto* display = internal->GetComponent<CompleteTextAnimation>())
+      display->ActivateAnimation(static_cast<int>(sessionTime));
+  EndAudio();
+  PauseGame();
+  // The gate's state flips only when its opening ends, so this repeats the opening under way.
+  if (Door* gate = doorRef.Get()) gate->OpenCloseDoor();
+  if (GameplayControls* controls = gControls.Get()) controls->ShowSucess();
+  if (EnemyManager* ghost = enemy.Get()) ghost->Pause();
+}
+
+void DescribeEndOperations(ClassBuilder<PlayerManager>& b) {
+  b.Operation("SetUpDifficulty", &PlayerManager::SetUpDifficulty)
+      .Operation("CloseDoors", &PlayerManager::CloseDoors)
+      .Operation("EndAudio", &PlayerManager::EndAudio)
+      .Operation("GameOver", &PlayerManager::GameOver)
+      .Operation("CompleteEscape", &PlayerManager::CompleteEscape);
+}
+
+}  // namespace nl::game
