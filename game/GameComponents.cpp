@@ -2,7 +2,9 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/movement/MovementComponents.h"
+#include "game/run/RunComponents.h"
 #include "game/text/TextComponents.h"
+#include "game/ui/MenuComponents.h"
 
 namespace nl::game {
 
@@ -10,6 +12,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   // Each game subsystem adds its classes here as it lands.
   RegisterTextComponents(registry);
   RegisterMovementComponents(registry);
+  RegisterRunComponents(registry);
+  RegisterMenuComponents(registry);
 }
 
 }  // namespace nl::game
