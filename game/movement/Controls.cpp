@@ -18,6 +18,14 @@ void Controls::Start() {
   SetUpControllers();
 }
 
+void Controls::Update() {
+  const Platform* platform = GetScene().Get<Platform>();
+  if (!platform) return;
+  if (static_cast<float>(platform->ScreenWidth()) != currentScreenWidth ||
+      static_cast<float>(platform->ScreenHeight()) != currentScreenHeight)
+    SetUpControllers();
+}
+
 std::string Controls::ResolutionText(float width, float height) {
   auto number = [](float v) {
     char buf[32];

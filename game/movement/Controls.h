@@ -5,8 +5,10 @@
 // switches the pad off. On desktop the keyboard and gamepad drive the same pad through the input
 // layer's virtual finger, placed on the rectangle registered here at set-up.
 //
-// All positions are screen pixels, origin bottom-left, y up. The pad's geometry is computed once, at
-// the first frame, and is not recomputed when the resolution changes later. Main thread only.
+// All positions are screen pixels, origin bottom-left, y up. The pad's geometry is computed at the first
+// frame. A phone's screen keeps its size after that; a desktop window may be resized (or made full
+// screen), and then the geometry is computed again so the pad's zones stay under the drawn pad.
+// Main thread only.
 #pragma once
 
 #include <string>
@@ -53,6 +55,7 @@ class Controls : public ComponentOf<Controls> {
   Ref<Canvas> scaleFactorCanvas;      // level: converts the knob's rest position to pixels
 
   void Start() override;
+  void Update() override;
 
   // The pad reading (horizontal, vertical) of this physics step; (0, 0) while switched off.
   Vec2 GetInput();

@@ -42,6 +42,19 @@ TEST_F(ControlsTest, PadGeometryComesFromTheBorderImageAndTheCanvasScale) {
   }
 }
 
+TEST_F(ControlsTest, AResizedWindowMovesThePadZonesWithTheDrawnPad) {
+  BootRoom();
+  Frames(1);
+  auto* platform = GetScene().Get<NullPlatform>();
+  platform->QueueResize(1920, 1080);
+  Frames(1);
+  EXPECT_FLOAT_EQ(Pad().controllerWidth, 450);
+  EXPECT_FLOAT_EQ(Pad().arrowDownHeightMin, 170 * 1.5f - 225);
+  EXPECT_EQ(Get<Text>("TextResolution").GetText(), "Resolution: 1920X1080");
+  Vec2 r = ReadAt({225, 255 + 30});  // 30 px above the centre line of the larger pad
+  EXPECT_NEAR(r.y, 30.0f / 225 + 0.25f, 1e-5f);
+}
+
 TEST_F(ControlsTest, ResolutionTextPrintsWholeNumbersWithoutAPoint) {
   EXPECT_EQ(Controls::ResolutionText(1920, 1080), "Resolution: 1920X1080");
   EXPECT_EQ(Controls::ResolutionText(1280.5f, 719), "Resolution: 1280.5X719");
