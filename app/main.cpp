@@ -21,6 +21,7 @@ constexpr const char* kVersion = "0.1.0";
 struct Args {
   bool headless = false;
   bool fullscreen = false;
+  bool listOperations = false;
   int frames = -1;  // -1: until the player quits (windowed); headless needs a count
   std::string level;
   uint32_t seed = 1;
@@ -41,6 +42,7 @@ void PrintHelp() {
                "  --screenshot FILE     after the last frame, write a PNG of it\n"
                "  --input-script FILE   replay timed touches, keys and clicks from a text file\n"
                "  --fullscreen          start in full screen (F11 toggles)\n"
+               "  --list-operations     print every Class.Operation a level may bind, then exit\n"
                "  --help, --version\n";
 }
 
@@ -58,6 +60,7 @@ bool ParseArgs(int argc, char** argv, Args& a) {
     else if (s == "--version") { std::cout << "Nightlatch " << kVersion << "\n"; std::exit(0); }
     else if (s == "--headless") a.headless = true;
     else if (s == "--fullscreen") a.fullscreen = true;
+    else if (s == "--list-operations") { a.listOperations = true; a.headless = true; a.frames = 0; }
     else if (s == "--frames") {
       std::string v = next("a number of frames");
       char* end = nullptr;
@@ -100,6 +103,12 @@ int main(int argc, char** argv) {
   options.prefsDir = args.prefsDir;
   options.registerGame = nl::game::RegisterGameComponents;
   nl::Runtime runtime(options);
+  if (args.listOperations) {
+    // For tools that write levels: what a binding may call, one "Class.Operation" per line.
+    for (const std::string& cls : runtime.Registry().Names())
+      for (const auto& [op, info] : runtime.Registry().Find(cls)->operations) std::cout << cls << "." << op << "\n";
+    return 0;
+  }
 
   if (const auto& error = runtime.StartupError()) {
     std::cerr << *error << "\n";
