@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/house/HouseComponents.h"
 #include "game/movement/MovementComponents.h"
 #include "game/run/RunComponents.h"
 #include "game/text/TextComponents.h"
@@ -14,6 +15,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterMovementComponents(registry);
   RegisterRunComponents(registry);
   RegisterMenuComponents(registry);
+  RegisterHouseComponents(registry);
 }
 
 }  // namespace nl::game
