@@ -1,0 +1,484 @@
+"""Furniture and props, each built in its own space: origin on the floor at the middle of its
+footprint, front towards +z. Solid parts sit on the layer that hides the player from the ghost."""
+
+from level import Obj, block, box_collider, mesh_box, mesh_cyl, mesh_sphere, NOT_INTERACT
+import mechanisms as M
+
+NI = NOT_INTERACT
+
+
+def place(o, x, y, z, yaw=0):
+    o.pos = (x, y, z)
+    o.rot = (0, yaw, 0)
+    return o
+
+
+def part(name, c, s, mat, tint=None, solid=False, nav="obstacle", shadows=True, static=True):
+    return block(name, c, s, mat, tint, nav=nav, layer=NI if solid else None, solid=solid, shadows=shadows,
+                 static=static)
+
+
+def legs(o, w, d, h, mat="dark_wood", tint=None, r=0.025, inset=0.05):
+    for i, (x, z) in enumerate(((-w / 2 + inset, -d / 2 + inset), (w / 2 - inset, -d / 2 + inset),
+                                (-w / 2 + inset, d / 2 - inset), (w / 2 - inset, d / 2 - inset))):
+        o.child(part("Koja%d" % i, (x, h / 2, z), (r * 2, h, r * 2), mat, tint, shadows=False))
+
+
+# --- bedroom --------------------------------------------------------------------------------------------
+
+def bed(name, w=1.0, l=2.0, blanket="fabric_blue", frame="dark_wood"):
+    """A bed with room under it: the frame's collider starts 0.38 above the floor. Head at -z."""
+    o = Obj(name)
+    o.child(part("Remas", (0, 0.45, 0), (w, 0.14, l), frame, None, solid=True))
+    o.child(part("Ciuzinys", (0, 0.58, 0.02), (w - 0.06, 0.14, l - 0.08), "linen", [1.0, 0.98, 0.94]))
+    o.child(part("Antklode", (0, 0.66, 0.25), (w - 0.02, 0.06, l - 0.55), blanket))
+    o.child(part("Pagalve", (0, 0.69, -l / 2 + 0.28), (w - 0.25, 0.1, 0.35), "linen", [1.0, 1.0, 0.97]))
+    o.child(part("Galvugalis", (0, 0.62, -l / 2 + 0.03), (w + 0.04, 1.24, 0.06), frame, None, solid=True))
+    o.child(part("Kojugalis", (0, 0.4, l / 2 - 0.03), (w + 0.04, 0.8, 0.05), frame, None, solid=True))
+    legs(o, w, l, 0.38, frame)
+    return o
+
+
+def wardrobe(name, w=1.0, h=2.1, d=0.62, mat="dark_wood", tint=None):
+    """A hollow wardrobe the player can hide in: two doors on the front (tag "spinta")."""
+    o = Obj(name)
+    t = 0.04
+    for (n, c, s) in (("Galas", (0, h / 2, -d / 2 + t / 2), (w, h, t)), ("Kaire", (-w / 2 + t / 2, h / 2, 0), (t, h, d)),
+                      ("Desine", (w / 2 - t / 2, h / 2, 0), (t, h, d)), ("Virsus", (0, h - t / 2, 0), (w, t, d)),
+                      ("Dugnas", (0, 0.05, 0), (w, 0.1, d))):
+        o.child(part(n, c, s, mat, tint, solid=True))
+    o.child(part("Karniza", (0, h + 0.03, 0.02), (w + 0.06, 0.06, d + 0.04), mat, tint))
+    o.child(part("Skersinis", (0, h - 0.3, -0.05), (w - 0.1, 0.025, 0.025), "metal"))
+    for i, x in enumerate((-0.2, 0.0, 0.22)):
+        o.child(part("Rubas%d" % i, (x, h - 0.75, -0.05), (0.05, 0.85, 0.45),
+                     ["fabric_red", "fabric_blue", "linen"][i], [0.8, 0.8, 0.8], shadows=False))
+    dw = w / 2 - 0.01
+    for side, label in ((-1, "1"), (1, "2")):
+        hinge_x = side * (w / 2 - 0.005)
+        door = Obj("SpintosDurys" + label, (hinge_x, 0.1, d / 2 + 0.012), tag="spinta", layer=NI)
+        cx = -side * dw / 2
+        door.add("BoxCollider", box_collider([dw, h - 0.16, 0.025], center=[cx, (h - 0.16) / 2, 0]))
+        door.add("MeshRenderer", mesh_box([dw, h - 0.16, 0.025], mat, tint, center=[cx, (h - 0.16) / 2, 0],
+                                          static=False))
+        door.add("Animator", {"controller": M.anims.rotation("y", 100 * side, 0.8, 0.7)})
+        door.child(Obj("Rankena", (-side * (dw - 0.05), 1.05, 0.025)).add(
+            "MeshRenderer", mesh_box([0.02, 0.14, 0.02], "brass", None, static=False)))
+        door.child(part("Plokste", (cx, (h - 0.16) * 0.72, 0.014), (dw - 0.12, 0.6, 0.006), mat,
+                        [v * 0.85 for v in (tint or [1, 1, 1])], static=False, shadows=False))
+        door.child(part("Plokste2", (cx, (h - 0.16) * 0.3, 0.014), (dw - 0.12, 0.7, 0.006), mat,
+                        [v * 0.85 for v in (tint or [1, 1, 1])], static=False, shadows=False))
+        o.child(door)
+    return o
+
+
+def dresser(name, w=1.0, h=0.85, d=0.48, rows=3, mat="dark_wood", tint=None, interiors=None, top_items=True):
+    """A chest of drawers; `interiors` names the interior markers of some drawers (from the top)."""
+    o = Obj(name)
+    o.child(part("Korpusas", (0, h / 2, -0.03), (w, h, d - 0.06), mat, tint, solid=True))
+    o.child(part("Virsus", (0, h + 0.015, 0), (w + 0.04, 0.03, d + 0.02), mat, tint))
+    dh = (h - 0.12) / rows
+    interiors = list(interiors or [])
+    for r in range(rows):
+        y = h - 0.06 - dh * (r + 0.5)
+        inner = interiors[r] if r < len(interiors) else None
+        o.child(M.drawer("%sStalcius%d" % (name, r + 1), (0, y, 0), w - 0.08, dh - 0.02, d - 0.08, mat, tint,
+                         interior=inner))
+    if top_items:
+        o.child(part("Vaza", (w / 2 - 0.15, h + 0.14, 0), (0.1, 0.24, 0.1), "porcelain", [0.6, 0.7, 0.8]))
+        o.child(part("Remelis", (-w / 2 + 0.2, h + 0.11, -0.08), (0.16, 0.2, 0.02), "brass"))
+    return o
+
+
+def nightstand(name, interior=None, mat="dark_wood", tint=None):
+    o = Obj(name)
+    o.child(part("Korpusas", (0, 0.3, -0.02), (0.45, 0.5, 0.36), mat, tint, solid=True))
+    o.child(part("Virsus", (0, 0.56, 0), (0.48, 0.03, 0.42), mat, tint))
+    legs(o, 0.44, 0.38, 0.06, mat)
+    o.child(M.drawer(name + "Stalcius", (0, 0.45, 0.0), 0.38, 0.14, 0.34, mat, tint, interior=interior))
+    return o
+
+
+def lamp_table(name, light=True, intensity=0.9, rng=4.0):
+    o = Obj(name)
+    o.child(part("Pagrindas", (0, 0.02, 0), (0.12, 0.04, 0.12), "brass"))
+    o.child(part("Kotas", (0, 0.2, 0), (0.025, 0.34, 0.025), "brass"))
+    o.child(Obj("Gaubtas", (0, 0.42, 0)).add("MeshRenderer", mesh_cyl(0.13, 0.18, "lamp_glow", [1.0, 0.9, 0.75],
+                                                                      segments=14, shadows=False)))
+    if light:
+        o.child(Obj("Sviesa", (0, 0.45, 0)).add("Light", {"type": "point", "color": [1.0, 0.72, 0.42, 1],
+                                                          "intensity": intensity, "range": rng}))
+    return o
+
+
+# --- tables and seats -----------------------------------------------------------------------------------
+
+def table(name, w=1.4, d=0.85, h=0.76, mat="dark_wood", tint=None, cloth=None):
+    """A table with room under it: only its top is solid."""
+    o = Obj(name)
+    o.child(part("Stalvirsis", (0, h - 0.02, 0), (w, 0.04, d), mat, tint, solid=True))
+    o.child(part("Rema", (0, h - 0.08, 0), (w - 0.1, 0.08, d - 0.1), mat, tint))
+    legs(o, w, d, h - 0.04, mat, tint, r=0.03)
+    if cloth:
+        o.child(part("Staltiese", (0, h + 0.003, 0), (w * 0.6, 0.005, d + 0.1), "linen", cloth, shadows=False))
+    return o
+
+
+def chair(name, mat="dark_wood", tint=None, seat="fabric_red"):
+    o = Obj(name)
+    o.child(part("Sedyne", (0, 0.45, 0), (0.44, 0.05, 0.44), mat, tint, solid=True, nav="obstacle"))
+    o.child(part("Pagalvele", (0, 0.48, 0.01), (0.4, 0.03, 0.4), seat))
+    o.child(part("Atlosas", (0, 0.72, -0.2), (0.44, 0.5, 0.04), mat, tint))
+    legs(o, 0.44, 0.44, 0.43, mat, tint, r=0.018, inset=0.03)
+    return o
+
+
+def desk(name, interior=None, w=1.3, d=0.65, mat="dark_wood", tint=None):
+    """A desk with a drawer under its top on the right and room for knees on the left."""
+    o = table(name, w, d, 0.76, mat, tint)
+    o.child(part("Spintele", (w / 2 - 0.22, 0.36, 0), (0.4, 0.66, d - 0.06), mat, tint, solid=True))
+    o.child(M.drawer(name + "Stalcius", (w / 2 - 0.22, 0.6, 0.0), 0.34, 0.12, d - 0.12, mat, tint, interior=interior))
+    o.child(part("Knygos", (-w / 2 + 0.25, 0.8, -0.15), (0.3, 0.08, 0.22), "linen", [0.5, 0.15, 0.1]))
+    o.child(part("Popieriai", (0.05, 0.762, 0.05), (0.3, 0.004, 0.22), "paper", None, shadows=False))
+    return o
+
+
+def sofa(name, w=2.1, d=0.9, fabric="fabric_red", tint=None):
+    o = Obj(name)
+    o.child(part("Sedyne", (0, 0.22, 0.05), (w, 0.44, d - 0.1), fabric, tint, solid=True))
+    o.child(part("Atlosas", (0, 0.6, -d / 2 + 0.12), (w, 0.7, 0.24), fabric, tint, solid=True))
+    for x in (-w / 2 + 0.1, w / 2 - 0.1):
+        o.child(part("Porankis", (x, 0.42, 0.05), (0.2, 0.4, d - 0.1), fabric, tint, solid=True))
+    for i in range(3):
+        x = -w / 3 + i * w / 3
+        o.child(part("Pagalve%d" % i, (x, 0.48, 0.08), (w / 3 - 0.12, 0.1, d - 0.3), fabric,
+                     [v * 1.1 for v in (tint or [1, 1, 1])]))
+    return o
+
+
+def armchair(name, fabric="fabric_red", tint=None):
+    return sofa(name, 0.95, 0.88, fabric, tint)
+
+
+def coffee_table(name):
+    o = table(name, 1.0, 0.55, 0.45, "dark_wood", [1.1, 1.0, 0.95])
+    o.child(part("Knyga", (0.2, 0.46, 0.05), (0.22, 0.04, 0.16), "linen", [0.2, 0.3, 0.5]))
+    o.child(Obj("Zvake", (-0.25, 0.5, -0.05)).add("MeshRenderer", mesh_cyl(0.025, 0.1, "porcelain", None)))
+    return o
+
+
+def bookshelf(name, w=1.0, h=2.0, d=0.35, rows=5, seed=0, mat="dark_wood", tint=None):
+    o = Obj(name)
+    o.child(part("Galas", (0, h / 2, -d / 2 + 0.02), (w, h, 0.04), mat, tint, solid=True))
+    o.child(Obj("Kunas", (0, h / 2, 0), layer=NI).add("BoxCollider", box_collider([w, h, d], nav="obstacle")))
+    for x in (-w / 2 + 0.02, w / 2 - 0.02):
+        o.child(part("Sonas", (x, h / 2, 0), (0.04, h, d), mat, tint))
+    colors = [[0.5, 0.12, 0.1], [0.12, 0.22, 0.35], [0.2, 0.32, 0.15], [0.45, 0.38, 0.2], [0.3, 0.15, 0.3],
+              [0.15, 0.15, 0.15]]
+    k = seed
+    for r in range(rows):
+        y = 0.05 + r * (h - 0.1) / rows
+        o.child(part("Lentyna%d" % r, (0, y, 0), (w - 0.06, 0.03, d - 0.04), mat, tint))
+        if r == rows - 1 and seed % 2:
+            continue
+        x = -w / 2 + 0.06
+        while x < w / 2 - 0.12:
+            bw = 0.035 + ((k * 7) % 5) * 0.012
+            bh = 0.22 + ((k * 5) % 4) * 0.03
+            if (k * 13) % 11 == 0:
+                x += 0.12
+                k += 1
+                continue
+            o.child(part("Knyga%d" % k, (x + bw / 2, y + 0.015 + bh / 2, 0.0), (bw, bh, d - 0.12), "linen",
+                         colors[k % 6], shadows=False))
+            x += bw + 0.005
+            k += 1
+    o.child(part("Virsus", (0, h - 0.015, 0), (w, 0.03, d), mat, tint))
+    return o
+
+
+def open_shelf(name, marker=None, w=0.9, h=1.6, d=0.4, rows=4, mat="dark_wood", tint=None, junk=True):
+    """An open shelf unit; `marker` is a shelf marker ("SpintaLentynu3") whose space puts a lockpick at
+    (-0.0015, -0.00348, -0.00229): its scale of 100 turns that into a spot on the second shelf."""
+    o = Obj(name)
+    o.child(Obj("Kunas", (0, h / 2, 0), layer=NI).add("BoxCollider", box_collider([w, h, d], nav="obstacle")))
+    for x in (-w / 2 + 0.02, w / 2 - 0.02):
+        o.child(part("Sonas", (x, h / 2, 0), (0.04, h, d), mat, tint))
+    o.child(part("Galas", (0, h / 2, -d / 2 + 0.01), (w, h, 0.02), mat, tint))
+    ys = [0.06 + r * (h - 0.1) / (rows - 1) for r in range(rows)]
+    for r, y in enumerate(ys):
+        o.child(part("Lentyna%d" % r, (0, y, 0), (w - 0.04, 0.03, d), mat, tint))
+    if junk:
+        o.child(part("Dezute", (-w / 4, ys[0] + 0.1, 0), (0.25, 0.17, 0.25), "linen", [0.55, 0.45, 0.3]))
+        o.child(Obj("Stiklainis", (w / 4, ys[2] + 0.1, 0.02)).add("MeshRenderer", mesh_cyl(0.05, 0.17, "glass", None)))
+        o.child(part("Dezute2", (w / 4, ys[3] + 0.06, -0.02), (0.3, 0.1, 0.22), "dark_wood", [1.3, 1.2, 1.0]))
+    if marker:
+        spot = (0.12, ys[1] + 0.015 + 0.003, 0.06)
+        o.child(Obj(marker, (spot[0] + 0.15, spot[1] + 0.348, spot[2] + 0.229), scale=(100, 100, 100)))
+    return o
+
+
+# --- kitchen --------------------------------------------------------------------------------------------
+
+def counter(name, w=2.4, interior=None, drawers=2, top="kitchen_tiles", body="door_wood", tint=(0.85, 0.9, 0.8)):
+    o = Obj(name)
+    tint = list(tint)
+    o.child(part("Korpusas", (0, 0.45, -0.02), (w, 0.86, 0.58), body, tint, solid=True))
+    o.child(part("Stalvirsis", (0, 0.9, 0.0), (w + 0.02, 0.04, 0.64), "stone", [0.85, 0.82, 0.78]))
+    dw = min(0.5, (w - 0.1) / max(1, drawers))
+    for i in range(drawers):
+        x = -w / 2 + 0.05 + dw * (i + 0.5)
+        o.child(M.drawer("%sStalcius%d" % (name, i + 1), (x, 0.78, 0.0), dw - 0.03, 0.13, 0.5, body, tint,
+                         interior=interior if i == 0 else None))
+        o.child(part("Durele%d" % i, (x, 0.38, 0.295), (dw - 0.03, 0.55, 0.02), body, [v * 0.92 for v in tint]))
+    for i in range(drawers, int(w / 0.5)):
+        x = -w / 2 + 0.05 + dw * drawers + 0.25 + (i - drawers) * 0.5
+        if x > w / 2 - 0.2:
+            break
+        o.child(part("Durele%d" % i, (x, 0.45, 0.295), (0.46, 0.7, 0.02), body, [v * 0.92 for v in tint]))
+    return o
+
+
+def upper_cabinets(name, w=2.4):
+    o = Obj(name)
+    o.child(part("Korpusas", (0, 1.85, -0.12), (w, 0.7, 0.34), "door_wood", [0.85, 0.9, 0.8], solid=True))
+    for i in range(int(w / 0.6)):
+        o.child(part("Durele%d" % i, (-w / 2 + 0.3 + i * 0.6, 1.85, 0.055), (0.56, 0.66, 0.02), "door_wood",
+                     [0.78, 0.83, 0.74]))
+    return o
+
+
+def stove(name):
+    o = Obj(name)
+    o.child(part("Korpusas", (0, 0.45, 0), (0.6, 0.9, 0.6), "metal", [0.85, 0.85, 0.85], solid=True))
+    o.child(part("Langelis", (0, 0.4, 0.301), (0.46, 0.3, 0.01), "glass", None))
+    for i, (x, z) in enumerate(((-0.14, -0.12), (0.14, -0.12), (-0.14, 0.12), (0.14, 0.12))):
+        o.child(Obj("Kaitviete%d" % i, (x, 0.905, z)).add("MeshRenderer", mesh_cyl(0.09, 0.01, "dark_metal", None)))
+    o.child(Obj("Puodas", (0.14, 0.98, 0.12)).add("MeshRenderer", mesh_cyl(0.1, 0.15, "metal", [0.7, 0.6, 0.55])))
+    return o
+
+
+def fridge(name):
+    o = Obj(name)
+    o.child(part("Korpusas", (0, 0.9, 0), (0.7, 1.8, 0.68), "porcelain", [0.92, 0.92, 0.9], solid=True))
+    o.child(part("Tarpas", (0, 1.2, 0.343), (0.7, 0.015, 0.01), "dark_metal", None))
+    o.child(part("Rankena", (0.28, 1.45, 0.36), (0.03, 0.3, 0.03), "metal", None))
+    o.child(part("Rankena2", (0.28, 0.8, 0.36), (0.03, 0.3, 0.03), "metal", None))
+    return o
+
+
+def sink_unit(name, w=1.0):
+    o = counter(name, w, drawers=0)
+    o.child(part("Kriaukle", (0, 0.91, 0.0), (0.5, 0.02, 0.4), "metal", [0.8, 0.8, 0.85]))
+    o.child(part("Ciaupas", (0, 1.05, -0.2), (0.03, 0.25, 0.03), "metal", None))
+    return o
+
+
+# --- bathroom and laundry --------------------------------------------------------------------------------
+
+def bathtub(name, l=1.65, w=0.75):
+    """A bath along x with its inside open: the player can lie in it."""
+    o = Obj(name)
+    h, t = 0.55, 0.07
+    o.child(part("Dugnas", (0, 0.06, 0), (l, 0.12, w), "porcelain", None, solid=True))
+    o.child(part("Sonas1", (0, h / 2, -w / 2 + t / 2), (l, h, t), "porcelain", None, solid=True))
+    o.child(part("Sonas2", (0, h / 2, w / 2 - t / 2), (l, h, t), "porcelain", None, solid=True))
+    o.child(part("Galas1", (-l / 2 + t / 2, h / 2, 0), (t, h, w), "porcelain", None, solid=True))
+    o.child(part("Galas2", (l / 2 - t / 2, h / 2, 0), (t, h, w), "porcelain", None, solid=True))
+    o.child(part("Vanduo", (0, 0.2, 0), (l - 0.16, 0.01, w - 0.16), "glass", [0.6, 0.75, 0.85], shadows=False))
+    o.child(part("Ciaupas", (l / 2 - 0.1, h + 0.12, 0), (0.04, 0.25, 0.04), "metal", None))
+    return o
+
+
+def toilet(name):
+    o = Obj(name)
+    o.child(part("Kojele", (0, 0.2, 0.05), (0.36, 0.4, 0.45), "porcelain", None, solid=True))
+    o.child(part("Bakelis", (0, 0.62, -0.2), (0.42, 0.4, 0.18), "porcelain", None, solid=True))
+    o.child(part("Dangtis", (0, 0.42, 0.06), (0.38, 0.03, 0.46), "porcelain", [0.95, 0.95, 0.95]))
+    return o
+
+
+def washbasin(name):
+    o = Obj(name)
+    o.child(part("Spintele", (0, 0.4, 0), (0.6, 0.8, 0.45), "door_wood", [0.9, 0.92, 0.95], solid=True))
+    o.child(part("Praustuvas", (0, 0.84, 0.02), (0.56, 0.08, 0.42), "porcelain", None))
+    o.child(part("Veidrodis", (0, 1.5, -0.21), (0.55, 0.7, 0.02), "glass", [0.8, 0.9, 1.0]))
+    o.child(part("VeidrodzioRemas", (0, 1.5, -0.225), (0.62, 0.77, 0.01), "brass", None))
+    return o
+
+
+def washer(name):
+    o = Obj(name)
+    o.child(part("Korpusas", (0, 0.43, 0), (0.6, 0.86, 0.6), "porcelain", [0.95, 0.95, 0.95], solid=True))
+    o.child(Obj("Langelis", (0, 0.42, 0.3), rot=(90, 0, 0)).add("MeshRenderer", mesh_cyl(0.18, 0.02, "glass",
+                                                                                         [0.6, 0.7, 0.8])))
+    o.child(part("Pultas", (0, 0.8, 0.3), (0.5, 0.06, 0.01), "dark_metal", None))
+    return o
+
+
+# --- big rooms --------------------------------------------------------------------------------------------
+
+def fireplace(name, w=1.5):
+    o = Obj(name)
+    o.child(part("Korpusas", (0, 0.6, -0.1), (w, 1.2, 0.45), "stone", [0.8, 0.75, 0.7], solid=True))
+    o.child(part("Angos", (0, 0.4, 0.13), (0.7, 0.6, 0.02), "dark_metal", [0.3, 0.3, 0.3]))
+    o.child(part("Lentyna", (0, 1.23, 0.0), (w + 0.1, 0.06, 0.55), "dark_wood", None))
+    o.child(part("Zarijos", (0, 0.18, 0.05), (0.5, 0.08, 0.2), "lamp_glow", [1.0, 0.4, 0.15], shadows=False))
+    o.child(Obj("Ugnis", (0, 0.45, 0.4)).add("Light", {"type": "point", "color": [1.0, 0.45, 0.18, 1],
+                                                       "intensity": 0.9, "range": 4.5}))
+    for i, x in enumerate((-0.5, 0.45)):
+        o.child(Obj("Zvakide%d" % i, (x, 1.35, 0.0)).add("MeshRenderer", mesh_cyl(0.03, 0.18, "brass", None)))
+    o.child(part("Paveikslas", (0, 1.75, -0.3), (0.8, 0.55, 0.03), "linen", [0.3, 0.25, 0.2]))
+    o.child(part("PaveiksloRemas", (0, 1.75, -0.315), (0.9, 0.65, 0.02), "brass", [0.8, 0.7, 0.5]))
+    return o
+
+
+def tv_stand(name):
+    o = Obj(name)
+    o.child(part("Spintele", (0, 0.25, 0), (1.4, 0.5, 0.45), "dark_wood", None, solid=True))
+    o.child(part("Ekranas", (0, 0.85, -0.05), (1.05, 0.62, 0.06), "dark_metal", [0.4, 0.4, 0.45]))
+    o.child(part("Stiklas", (0, 0.85, -0.018), (0.98, 0.55, 0.005), "moon_window", [0.25, 0.3, 0.35], shadows=False))
+    return o
+
+
+def rug(name, w, d, color):
+    o = Obj(name)
+    o.child(part("Kilimas", (0, 0.004, 0), (w, 0.008, d), "linen", color, shadows=False))
+    o.child(part("Kilimas2", (0, 0.0085, 0), (w - 0.3, 0.001, d - 0.3), "linen", [c * 0.7 for c in color],
+                 shadows=False))
+    return o
+
+
+def painting(name, w=0.7, h=0.5, color=(0.3, 0.25, 0.2)):
+    o = Obj(name)
+    o.child(part("Drobe", (0, 0, 0.02), (w, h, 0.02), "linen", list(color), shadows=False))
+    o.child(part("Remas", (0, 0, 0.01), (w + 0.08, h + 0.08, 0.02), "brass", [0.7, 0.6, 0.4], shadows=False))
+    return o
+
+
+def plant(name):
+    o = Obj(name)
+    o.child(Obj("Vazonas", (0, 0.15, 0)).add("MeshRenderer", mesh_cyl(0.16, 0.3, "stone", [0.7, 0.4, 0.3])))
+    o.child(Obj("Lapai", (0, 0.6, 0)).add("MeshRenderer", mesh_sphere(0.32, "grass", [2.4, 3.2, 2.0], segments=10)))
+    o.child(Obj("Kunas", (0, 0.4, 0), layer=NI).add("BoxCollider", box_collider([0.4, 0.8, 0.4], nav="obstacle")))
+    return o
+
+
+def ceiling_lamp(name, drop=0.4, intensity=1.0, rng=6.0, color=(1.0, 0.76, 0.48)):
+    """Hangs from the ceiling: build it with the origin at the ceiling."""
+    o = Obj(name)
+    o.child(part("Laidas", (0, -drop / 2, 0), (0.015, drop, 0.015), "dark_metal", None, shadows=False))
+    o.child(Obj("Gaubtas", (0, -drop - 0.06, 0)).add("MeshRenderer", mesh_cyl(0.2, 0.14, "lamp_glow",
+                                                                             [1.0, 0.9, 0.75], segments=16,
+                                                                             shadows=False)))
+    o.child(Obj("Sviesa", (0, -drop - 0.2, 0)).add("Light", {"type": "point", "color": list(color) + [1],
+                                                             "intensity": intensity, "range": rng}))
+    return o
+
+
+def boxes(name, n=3, seed=0, mat="linen", tint=(0.55, 0.45, 0.3)):
+    o = Obj(name)
+    y = 0
+    for i in range(n):
+        s = 0.5 - 0.08 * ((i + seed) % 3)
+        o.child(part("Deze%d" % i, (((i + seed) % 2) * 0.05, y + s / 2, 0), (s, s, s * 0.9), mat, list(tint),
+                     solid=True))
+        y += s
+    return o
+
+
+def barrel(name):
+    o = Obj(name)
+    o.child(Obj("Statine", (0, 0.45, 0)).add("MeshRenderer", mesh_cyl(0.3, 0.9, "dark_wood", [1.1, 0.9, 0.7])))
+    for y in (0.15, 0.75):
+        o.child(Obj("Lankas", (0, y, 0)).add("MeshRenderer", mesh_cyl(0.305, 0.04, "dark_metal", None)))
+    o.child(Obj("Kunas", (0, 0.45, 0), layer=NI).add("BoxCollider", box_collider([0.6, 0.9, 0.6], nav="obstacle")))
+    return o
+
+
+def workbench(name):
+    o = table(name, 1.8, 0.7, 0.9, "door_wood", [0.8, 0.7, 0.6])
+    o.child(part("Spaustuvas", (0.7, 0.95, 0.2), (0.12, 0.1, 0.15), "dark_metal", None))
+    o.child(part("Plaktukas", (-0.3, 0.915, 0.1), (0.3, 0.03, 0.04), "dark_wood", None))
+    o.child(part("Lenta", (0, 1.4, -0.34), (1.8, 0.8, 0.02), "door_wood", [0.7, 0.6, 0.5]))
+    return o
+
+
+def car(name):
+    o = Obj(name)
+    o.child(part("Kebulas", (0, 0.55, 0), (1.75, 0.7, 4.2), "metal", [0.35, 0.12, 0.1], solid=True))
+    o.child(part("Salonas", (0, 1.15, -0.2), (1.55, 0.55, 2.2), "metal", [0.35, 0.12, 0.1], solid=True))
+    o.child(part("Langai", (0, 1.17, -0.2), (1.57, 0.4, 2.0), "glass", [0.4, 0.45, 0.5], shadows=False))
+    for i, (x, z) in enumerate(((-0.85, -1.35), (0.85, -1.35), (-0.85, 1.35), (0.85, 1.35))):
+        o.child(Obj("Ratas%d" % i, (x, 0.33, z), rot=(0, 0, 90)).add("MeshRenderer", mesh_cyl(0.33, 0.22,
+                                                                                            "dark_metal", None)))
+    for x in (-0.55, 0.55):
+        o.child(part("Zibintas", (x, 0.6, 2.1), (0.25, 0.12, 0.02), "porcelain", [0.9, 0.9, 0.8]))
+    return o
+
+
+def tree(name, h=5.0, r=1.6):
+    o = Obj(name)
+    o.child(Obj("Kamienas", (0, h * 0.35, 0)).add("MeshRenderer", mesh_cyl(0.18, h * 0.7, "dark_wood",
+                                                                           [0.8, 0.7, 0.6], segments=10)))
+    o.child(Obj("Laja", (0, h * 0.72, 0)).add("MeshRenderer", mesh_sphere(r, "grass", [1.6, 2.0, 1.5], segments=12)))
+    o.child(Obj("Laja2", (0.5, h * 0.6, 0.3)).add("MeshRenderer", mesh_sphere(r * 0.7, "grass", [1.4, 1.8, 1.3],
+                                                                             segments=10)))
+    o.child(Obj("Kunas", (0, 1.0, 0), layer=NI).add("BoxCollider", box_collider([0.4, 2.0, 0.4], nav="obstacle")))
+    return o
+
+
+def bush(name, r=0.6):
+    o = Obj(name)
+    o.child(Obj("Krumas", (0, r * 0.7, 0)).add("MeshRenderer", mesh_sphere(r, "grass", [1.5, 1.9, 1.4], segments=10)))
+    o.child(Obj("Kunas", (0, 0.5, 0), layer=NI).add("BoxCollider", box_collider([r * 1.4, 1.0, r * 1.4],
+                                                                                nav="obstacle")))
+    return o
+
+
+def street_lamp(name, intensity=1.4, rng=10.0):
+    o = Obj(name)
+    o.child(part("Stulpas", (0, 1.8, 0), (0.1, 3.6, 0.1), "dark_metal", None, solid=True))
+    o.child(part("Gembe", (0, 3.6, 0.3), (0.06, 0.06, 0.6), "dark_metal", None))
+    o.child(Obj("Gaubtas", (0, 3.5, 0.58)).add("MeshRenderer", mesh_cyl(0.16, 0.12, "lamp_glow", [1.0, 0.8, 0.5],
+                                                                        shadows=False)))
+    o.child(Obj("Sviesa", (0, 3.3, 0.58)).add("Light", {"type": "point", "color": [1.0, 0.68, 0.35, 1],
+                                                        "intensity": intensity, "range": rng}))
+    return o
+
+
+def wall_lamp(name, intensity=0.8, rng=5.0):
+    o = Obj(name)
+    o.child(part("Laikiklis", (0, 0, 0.05), (0.06, 0.1, 0.1), "dark_metal", None))
+    o.child(Obj("Gaubtas", (0, -0.02, 0.14)).add("MeshRenderer", mesh_sphere(0.08, "lamp_glow", [1.0, 0.85, 0.6],
+                                                                            shadows=False)))
+    o.child(Obj("Sviesa", (0, -0.05, 0.3)).add("Light", {"type": "point", "color": [1.0, 0.7, 0.4, 1],
+                                                         "intensity": intensity, "range": rng}))
+    return o
+
+
+def bench(name):
+    o = Obj(name)
+    o.child(part("Sedyne", (0, 0.42, 0), (1.5, 0.05, 0.42), "door_wood", [0.7, 0.6, 0.5], solid=True))
+    o.child(part("Atlosas", (0, 0.75, -0.19), (1.5, 0.35, 0.04), "door_wood", [0.7, 0.6, 0.5]))
+    legs(o, 1.5, 0.42, 0.4, "dark_metal", None)
+    return o
+
+
+def well(name):
+    o = Obj(name)
+    o.child(Obj("Ziedas", (0, 0.4, 0)).add("MeshRenderer", mesh_cyl(0.7, 0.8, "stone", [0.8, 0.78, 0.75], segments=20)))
+    o.child(Obj("Vanduo", (0, 0.79, 0)).add("MeshRenderer", mesh_cyl(0.58, 0.02, "dark_metal", [0.3, 0.35, 0.4],
+                                                                     segments=20)))
+    for x in (-0.65, 0.65):
+        o.child(part("Stulpas", (x, 1.1, 0), (0.08, 1.4, 0.08), "dark_wood", None))
+    o.child(part("Stogelis", (0, 1.85, 0), (1.6, 0.06, 1.0), "dark_wood", [0.8, 0.7, 0.6]))
+    o.child(Obj("Kunas", (0, 0.5, 0), layer=NI).add("BoxCollider", box_collider([1.4, 1.0, 1.4], nav="obstacle")))
+    return o
+
+
+def gravestone(name):
+    o = Obj(name)
+    o.child(part("Akmuo", (0, 0.4, 0), (0.5, 0.8, 0.12), "stone", [0.7, 0.7, 0.72], solid=True))
+    o.child(Obj("Virsus", (0, 0.8, 0), rot=(90, 0, 0)).add("MeshRenderer", mesh_cyl(0.25, 0.12, "stone",
+                                                                                    [0.7, 0.7, 0.72])))
+    return o
