@@ -365,7 +365,6 @@ void GlRenderBackend::Impl::EnsureShadowTarget(int size) {
 
 GLuint GlRenderBackend::Impl::Pattern(SurfacePattern p, int baseLevel) {
   int i = static_cast<int>(p);
-  if (p == SurfacePattern::Plain) return white;
   if (!patterns[i]) {
     std::vector<uint8_t> texels = GenerateSurfacePattern(p, kPatternSize);
     glGenTextures(1, &patterns[i]);
