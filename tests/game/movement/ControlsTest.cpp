@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Text.h"
+#include "game/run/GameplayControls.h"
 #include "tests/game/movement/MovementFixture.h"
 
 namespace nl::test {
@@ -60,34 +61,42 @@ TEST_F(ControlsTest, ResolutionTextPrintsWholeNumbersWithoutAPoint) {
   EXPECT_EQ(Controls::ResolutionText(1280.5f, 719), "Resolution: 1280.5X719");
 }
 
-TEST_F(ControlsTest, OneFingerReadings) {
-  BootRoom();
-  Frames(1);
+TEST_F(ControlsTest, OneFingerReadingsOnTheRoomAndTheHouse) {
   struct Case {
     const char* where;
-    Vec2 at;
+    Vec2 offset;  // from the pad's centre; the pad is 300 x 300 pixels in both levels
     Vec2 expected;
   };
   const Case cases[] = {
-      {"centre line gives forward 0.25", {150, 170}, {0, 0.25f}},
-      {"forward grows linearly", {150, 215}, {0, 0.55f}},
-      {"forward jumps to full above 0.65", {150, 260}, {0, 1}},
-      {"top edge", {150, 320}, {0, 1}},
-      {"just below the centre line", {150, 169}, {0, -0.0001f}},
-      {"backward proportional between -0.65 and -0.4", {150, 110}, {0, -0.55f}},
-      {"backward full below -0.65", {150, 40}, {0, -1}},
-      {"dead band: no sideways value", {155, 250}, {0, 1}},
-      {"left at the dead band's edge", {140, 170}, {-0.14f, 0.25f}},
-      {"left inside", {30, 170}, {-0.58f, 0.25f}},
-      {"right inside", {280, 110}, {0.62f, -0.55f}},
-      {"left of the pad's left edge", {-10, 170}, {0, 0}},
-      {"above the pad", {150, 330}, {0, 0}},
-      {"right of the pad", {320, 170}, {0, 0}},
+      {"centre line gives forward 0.25", {0, 0}, {0, 0.25f}},
+      {"forward grows linearly", {0, 45}, {0, 0.55f}},
+      {"forward jumps to full above 0.65", {0, 90}, {0, 1}},
+      {"top edge", {0, 150}, {0, 1}},
+      {"just below the centre line", {0, -1}, {0, -0.0001f}},
+      {"backward proportional between -0.65 and -0.4", {0, -60}, {0, -0.55f}},
+      {"backward full below -0.65", {0, -130}, {0, -1}},
+      {"dead band: no sideways value", {5, 80}, {0, 1}},
+      {"left at the dead band's edge", {-10, 0}, {-0.14f, 0.25f}},
+      {"left inside", {-120, 0}, {-0.58f, 0.25f}},
+      {"right inside", {130, -60}, {0.62f, -0.55f}},
+      {"left of the pad's left edge", {-160, 0}, {0, 0}},
+      {"above the pad", {0, 160}, {0, 0}},
+      {"right of the pad", {170, 0}, {0, 0}},
   };
-  for (const Case& c : cases) {
-    Vec2 r = ReadAt(c.at);
-    EXPECT_NEAR(r.x, c.expected.x, 1e-5f) << c.where;
-    EXPECT_NEAR(r.y, c.expected.y, 1e-5f) << c.where;
+  for (const char* level : {kRoom, kHouse}) {
+    SCOPED_TRACE(level);
+    Boot(level);
+    Frames(2);
+    // On the house, play first: the menu's buttons would take taps on the pad's corner of the screen.
+    if (auto* gc = GetScene().FindWithTag("Internal")->GetComponent<game::GameplayControls>()) gc->OnPlayClick();
+    Frames(2);
+    const Vec2 centre = Pad().controllerCenter;
+    EXPECT_FLOAT_EQ(Pad().controllerWidth, 300);
+    for (const Case& c : cases) {
+      Vec2 r = ReadAt(centre + c.offset);
+      EXPECT_NEAR(r.x, c.expected.x, 1e-5f) << c.where;
+      EXPECT_NEAR(r.y, c.expected.y, 1e-5f) << c.where;
+    }
   }
 }
 

@@ -19,6 +19,7 @@
 namespace nl::test {
 
 inline constexpr const char* kRoom = "tests/fixtures/game/movement/room.json";
+inline constexpr const char* kHouse = "assets/levels/house.json";
 
 class MovementFixture : public GameFixture {
  protected:
