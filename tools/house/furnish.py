@@ -53,7 +53,7 @@ def ground_floor():
         "BaldaiVirtuve",
         place(F.counter("Spintele", 2.45, interior="Stalcius3", drawers=3), 2.87, Y0, 5.53, 180),
         place(F.stove("Virykle"), 1.87, Y0, 4.5, 90),
-        place(F.fridge("Saldytuvas"), 7.5, Y0, 3.9, 270),
+        place(F.fridge("Saldytuvas"), 1.91, Y0, 2.0, 90),
         place(F.table("VirtuvesStalas", 1.4, 0.85, 0.76, "door_wood", [0.9, 0.8, 0.7], cloth=[0.8, 0.3, 0.25]), 3.4, Y0, 2.8),
         place(F.chair("Kede1"), 3.05, Y0, 3.62, 180), place(F.chair("Kede2"), 3.75, Y0, 3.62, 180),
         place(F.chair("Kede3"), 3.05, Y0, 1.98, 0), place(F.chair("Kede4"), 3.75, Y0, 1.98, 0),
@@ -70,7 +70,7 @@ def ground_floor():
             pantry.child(place(Obj("Stiklainis%d_%d" % (i, k)).add(
                 "MeshRenderer", F.mesh_cyl(0.05, 0.15, "glass", [[0.9, 0.5, 0.3], [0.6, 0.8, 0.4], [0.9, 0.8, 0.4]][k % 3])),
                 5.5 + k * 0.32, Y0 + y + 0.09, 5.7))
-    pantry.child(lamp("PodelioLempute", 4.7, c0, 5.3, drop=0.3, intensity=0.6, rng=4.0))
+    pantry.child(lamp("PodelioLempute", 7.4, c0, 5.25, drop=0.3, intensity=0.6, rng=4.0))
     g.child(pantry)
     g.child(room(
         "BaldaiKoridoriusAukstas1",
@@ -274,17 +274,17 @@ def attic():
 
 def cellar():
     g = Obj("BaldaiRusys")
-    for i, (x, z) in enumerate(((9.5, 2.3), (9.5, 3.0), (8.9, 2.3), (2.1, 6.0), (2.8, 6.0))):
+    for i, (x, z) in enumerate(((7.2, 2.3), (7.2, 3.0), (6.6, 2.3), (2.1, 5.4), (2.1, 4.7))):
         g.child(place(F.barrel("Statine%d" % i), x, YC, z))
     g.child(place(F.open_shelf("VynoLentyna", None, 1.8, 1.8, 0.4), 4.5, YC, 2.05, 0))
     g.child(place(Obj("Katilas").kids(
         F.part("Korpusas", (0, 0.8, 0), (0.9, 1.6, 0.7), "dark_metal", [1.0, 0.9, 0.8], solid=True),
         F.part("Vamzdis", (0, 1.9, 0), (0.15, 0.7, 0.15), "dark_metal", None),
         F.part("Ugnele", (0, 0.4, 0.351), (0.2, 0.1, 0.01), "lamp_glow", [1.0, 0.4, 0.1], shadows=False)),
-        6.4, YC, 2.3))
-    g.child(lamp("RusioLempute", 5.0, P.CELLAR_CEIL, 3.5, drop=0.3, intensity=0.6, rng=6.0, color=(1.0, 0.7, 0.4)))
+        5.4, YC, 2.3))
+    g.child(lamp("RusioLempute", 4.0, P.CELLAR_CEIL, 3.2, drop=0.3, intensity=0.6, rng=6.0, color=(1.0, 0.7, 0.4)))
     g.child(place(Obj("KatiloSviesa").add("Light", {"type": "point", "color": [1.0, 0.4, 0.15, 1], "intensity": 0.5,
-                                                     "range": 3.0}), 6.4, YC + 0.4, 2.9))
+                                                     "range": 3.0}), 5.4, YC + 0.4, 2.9))
     return g
 
 

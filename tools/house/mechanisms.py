@@ -209,7 +209,7 @@ def hatches():
     h1.add("BoxCollider", box_collider([w - 0.02, 0.06, l - 0.02], center=[0, 0, l / 2]))
     h1.add("MeshRenderer", mesh_box([w - 0.02, 0.06, l - 0.02], "dark_wood", [1.1, 1.0, 0.9], center=[0, 0, l / 2],
                                     static=False))
-    h1.add("Animator", {"controller": anims.rotation("x", -50, 1.2, 1.0)})
+    h1.add("Animator", {"controller": anims.rotation("x", -45, 1.2, 1.0)})
     h1.child(Obj("Ziedas", (0, -0.045, l * 0.8), rot=(0, 0, 0)).add(
         "MeshRenderer", mesh_cyl(0.05, 0.015, "dark_metal", None, segments=16, static=False)))
     for i, zz in enumerate((0.3, l - 0.3)):
@@ -338,9 +338,9 @@ def trigger(name, x0, x1, y0, y1, z0, z1):
 def zones():
     root = Obj("Zonos")
     root.child(trigger("LiukoTrigeris", -7.8, 7.8, P.Y2 + 0.1, 7.6, -4.35, 4.35))
-    root.child(trigger("LiukoTrigeris2", P.CELLAR[0] + 0.05, P.CELLAR[1] - 0.05, P.YC, P.CELLAR_CEIL_YARD - 0.05,
+    root.child(trigger("LiukoTrigeris2", P.CELLAR[0] + 0.05, P.CELLAR[1] - 0.05, P.YC, P.CELLAR_CEIL - 0.05,
                        P.CELLAR[2] + 0.05, 4.7))
-    root.child(trigger("LiukoTrigeris3", P.CELLAR_STAIR["x0"], P.CELLAR_STAIR["x0"] + 1.3, -2.2, P.Y0 - 0.05,
+    root.child(trigger("LiukoTrigeris3", P.CELLAR_STAIR["x0"] - 1.3, P.CELLAR_STAIR["x0"], -2.2, P.Y0 - 0.05,
                        P.CELLAR_STAIR["z0"] + 0.05, P.CELLAR_STAIR["z1"] - 0.05))
     # inside the boarded front door, between the planks: only the ghost passes through it
     f = P.FRONT_DOOR
@@ -500,7 +500,7 @@ ROOM_CENTRES = [
     ("Prieangis", 0.0, P.Y0, 3.8),
     ("Svetaine", -6.6, P.Y0, 3.0),
     ("Virtuve", 5.8, P.Y0, 2.8),
-    ("Podelis", 4.7, P.Y0, 5.3),
+    ("Podelis", 7.4, P.Y0, 5.2),
     ("VoniaAukstas1", -6.6, P.Y0, -1.6),
     ("Kabinetas", -3.35, P.Y0, -3.25),
     ("SlaptasKambarys", -0.45, P.Y0, -4.0),

@@ -107,7 +107,7 @@ DOORS = {
     1: dict(kind="room", axis="z", c=-1.5, along=3.6, y=Y0, swing=-1, hinge=1),
     2: dict(kind="gate", axis="x", c=-12.0, along=-9.0, y=GROUND, swing=-1, hinge=-1),
     3: dict(kind="room", axis="z", c=1.5, along=3.6, y=Y0, swing=1, hinge=1),
-    4: dict(kind="room", axis="x", c=4.6, along=4.75, y=Y0, swing=-1, hinge=1),
+    4: dict(kind="room", axis="x", c=4.6, along=7.3, y=Y0, swing=1, hinge=1),
     5: dict(kind="room", axis="x", c=-0.5, along=1.4, y=Y0, swing=-1, hinge=-1),
     6: dict(kind="room", axis="x", c=-0.5, along=-6.6, y=Y0, swing=-1, hinge=-1),
     7: dict(kind="room", axis="x", c=-0.5, along=-3.5, y=Y0, swing=-1, hinge=1),
@@ -184,15 +184,15 @@ STAIR = dict(x0=2.5, z0=0.5, z1=1.44, risers=16, tread=0.26)
 STAIR_TOP_X = STAIR["x0"] + (STAIR["risers"] - 1) * STAIR["tread"]  # 6.4
 STAIRWELL = (3.5, STAIR_TOP_X, 0.5, 1.5)  # opening in the upper slab
 
-# The cellar stair under the pantry hatch: descends east.
-CELLAR_STAIR = dict(x0=5.2, z0=4.8, z1=5.8, risers=13, tread=0.26)
-CELLAR_HOLE = (5.2, 7.8, 4.8, 5.8)
+# The cellar stair under the pantry hatch: descends west from the pantry's door end.
+CELLAR_STAIR = dict(x0=6.9, z0=4.8, z1=5.8, risers=13, tread=0.21)
+CELLAR_HOLE = (4.26, 6.9, 4.8, 5.8)
 # The attic stair in its room: rises north.
 ATTIC_STAIR = dict(x0=1.2, x1=2.2, z0=-4.6, risers=13, tread=0.2)
-ATTIC_HOLE = (1.2, 2.2, -3.8, -2.2)
+ATTIC_HOLE = (1.2, 2.2, -4.3, -2.2)
 
 # Cellar rooms.
-CELLAR = (1.5, 10.0, 1.8, 6.5)
+CELLAR = (1.5, 7.7, 1.8, 5.85)
 TRAP_CORRIDOR = (-6.6, 1.5, 3.0, 4.2)
 TRAP_PIT = (-6.45, -5.1)  # x range of the hole at the corridor's end
 PIT_DEPTH = 1.6

@@ -350,8 +350,8 @@ def build_stairs():
     cel = root.child(Obj("RusioLaiptai"))
     for k in range(c["risers"] - 1):
         top = P.Y0 - crise * (k + 1)
-        a = c["x0"] + c["tread"] * k
-        cel.child(aabb("Pakopa%d" % (k + 1), a, a + c["tread"], P.YC, top, c["z0"], c["z1"], "dark_wood",
+        a = c["x0"] - c["tread"] * k
+        cel.child(aabb("Pakopa%d" % (k + 1), a - c["tread"], a, P.YC, top, c["z0"], c["z1"], "dark_wood",
                        [0.9, 0.85, 0.8], nav=None))
     # The steep attic stair, rising north.
     a = P.ATTIC_STAIR
@@ -441,12 +441,8 @@ def build_cellar():
     root.child(aabb("RusioGrindys", x0 - t, x1 + t, P.YC - 0.2, P.YC, z0 - t, z1 + t, "stone", [0.6, 0.58, 0.55],
                     nav=None))
     # ceilings: the house's slab covers x < 8.15; beyond it the yard's thin slab
-    root.child(aabb("RusioLubos", x0 - t, P.HX - P.EXT / 2, P.CELLAR_CEIL - 0.01, P.CELLAR_CEIL, z0 - t, z1 + t,
+    root.child(aabb("RusioLubos", x0 - t, x1 + t, P.CELLAR_CEIL - 0.01, P.CELLAR_CEIL, z0 - t, z1 + t,
                     "stone", [0.7, 0.68, 0.64], nav=None, solid=False, shadows=False))
-    root.child(aabb("RusioLubos2", P.HX - P.EXT / 2, x1 + t, P.CELLAR_CEIL_YARD - 0.01, P.CELLAR_CEIL_YARD,
-                    z0 - t, z1 + t, "stone", [0.7, 0.68, 0.64], nav=None, shadows=False))
-    root.child(aabb("RusioSija", P.HX - P.EXT / 2 - 0.3, P.HX + P.EXT / 2, P.CELLAR_CEIL_YARD - 0.25,
-                    P.CELLAR_CEIL, z0 - t, z1 + t, "stone", [0.6, 0.58, 0.55], nav=None))
     # walls; the west wall has door 28 into the trap corridor
     c0, c1, cz0, cz1 = P.TRAP_CORRIDOR
     d28 = P.DOORS[28]
@@ -488,14 +484,11 @@ def build_yard(ops):
     root = Obj("Kiemas")
     lx0, lx1, lz0, lz1 = P.LOT
     house = (-P.HX - P.EXT / 2, P.HX + P.EXT / 2, -P.HZ - P.EXT / 2, P.HZ + P.EXT / 2)
-    cel = (P.HX + P.EXT / 2, P.CELLAR[1] + 0.3, P.CELLAR[2] - 0.3, P.CELLAR[3] + 0.3)
     garage = (P.GARAGE[0], P.GARAGE[1], P.GARAGE[2], P.GARAGE[3])
     shed = P.SHED
     grass = root.child(Obj("Zole"))
-    for i, (x0, x1, z0, z1) in enumerate(rect_subtract((lx0, lx1, lz0, lz1), [house, cel, garage, shed])):
+    for i, (x0, x1, z0, z1) in enumerate(rect_subtract((lx0, lx1, lz0, lz1), [house, garage, shed])):
         grass.child(aabb("Veja%d" % i, x0, x1, P.GROUND - 0.3, P.GROUND, z0, z1, "grass", None, nav="walkable"))
-    grass.child(aabb("VejaVirsRusio", *cel[:2], P.CELLAR_CEIL_YARD, P.GROUND, *cel[2:], "grass", None,
-                     nav="walkable"))
     # beyond the fence: dark fields and the street, for the eye only
     far = root.child(Obj("Aplinka"))
     for i, (x0, x1, z0, z1) in enumerate(rect_subtract((-60, 60, -60, 60), [(lx0, lx1, lz0, lz1)])):
