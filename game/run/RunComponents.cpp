@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/run/GameplayControls.h"
 #include "game/run/PlayerManager.h"
+#include "game/text/LanguageDialog.h"
 
 namespace nl::game {
 
@@ -61,6 +62,7 @@ void RegisterRunComponents(ComponentRegistry& registry) {
     DescribeRunHandlers(b);
     DescribeQualityHandlers(b);
     DescribeEndHandlers(b);
+    DescribeLanguageHandlers(b);
   });
   RegisterEndComponents(registry);
 }

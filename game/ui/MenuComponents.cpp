@@ -32,7 +32,13 @@ void RegisterMenuComponents(ComponentRegistry& registry) {
         .Field("soundOn", &MenuManager::soundOn)
         .Field("soundOff", &MenuManager::soundOff)
         .Field("hideButton", &MenuManager::hideButton)
-        .Field("openButton", &MenuManager::openButton);
+        .Field("openButton", &MenuManager::openButton)
+        .Field("languageDialogActive", &MenuManager::languageDialogActive)
+        .Field("settingsDialogActive", &MenuManager::settingsDialogActive)
+        .Field("rateDialogActive", &MenuManager::rateDialogActive)
+        .Field("quitDialogActive", &MenuManager::quitDialogActive)
+        .Field("qualityDialogActive", &MenuManager::qualityDialogActive)
+        .Field("prizeDialogActive", &MenuManager::prizeDialogActive);
     b.Operation("ActivateCanvasMenu", &MenuManager::ActivateCanvasMenu)
         .Operation("ActivateCanvasGameplay", &MenuManager::ActivateCanvasGameplay)
         .Operation("ShowOpen", &MenuManager::ShowOpen)

@@ -26,8 +26,13 @@ def patch_files():
 
 def known_operations():
     """Every Class.Operation the built game registers, or None when no build is found."""
-    exe = os.environ.get("NIGHTLATCH_BIN") or os.path.join(ROOT, "build", "app", "nightlatch")
-    if not os.path.exists(exe):
+    exe = os.environ.get("NIGHTLATCH_BIN")
+    if not exe:
+        # The most recently built game in any build folder of the checkout.
+        import glob
+        found = sorted(glob.glob(os.path.join(ROOT, "build*", "app", "nightlatch")), key=os.path.getmtime)
+        exe = found[-1] if found else None
+    if not exe or not os.path.exists(exe):
         return None
     with tempfile.TemporaryDirectory() as prefs:
         run = subprocess.run([exe, "--list-operations", "--prefs", prefs], capture_output=True, text=True)
