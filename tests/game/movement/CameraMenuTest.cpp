@@ -14,35 +14,41 @@ class CameraMenuTest : public MovementFixture {
 };
 
 TEST_F(CameraMenuTest, TheCameraGlidesAndLoopsWithEachFadeOncePerPass) {
-  BootRoom();
-  const float dt = 0.25f;
-  Frames(1, dt);
-  EXPECT_TRUE(Menu().toBlack);
-  EXPECT_NEAR(X(), 9.5f - 0.1f * dt, 1e-4f);
-  EXPECT_EQ(Menu().originalCameraPos, (Vec3{9.5f, 1.6f, 0}));
-
-  int toBlack = 1, toTransparent = 0, jumps = 0;
-  bool wasBlack = true, wasTransparent = false;
-  float last = X();
-  for (int i = 0; i < 2 * 400; ++i) {
+  for (const char* level : {kRoom, kHouse}) {
+    SCOPED_TRACE(level);
+    Boot(level);
+    const Vec3 start = Obj("CameraMenu").GetTransform().Position();
+    const Vec3 forward = Obj("CameraMenu").GetTransform().Forward();
+    const float dt = 0.25f;
     Frames(1, dt);
-    if (Menu().toBlack && !wasBlack) ++toBlack;
-    if (Menu().toTransparent && !wasTransparent) ++toTransparent;
-    wasBlack = Menu().toBlack;
-    wasTransparent = Menu().toTransparent;
-    if (X() > last) {
-      ++jumps;
-      EXPECT_FLOAT_EQ(X(), 9.5f) << "back at the start";
+    EXPECT_TRUE(Menu().toBlack);
+    EXPECT_EQ(Menu().originalCameraPos, start);
+    EXPECT_NEAR(X(), start.x + forward.x * 0.1f * dt, 1e-4f);
+
+    // Two passes: each clears the picture once after the start and covers it once below x = 1.
+    const int passFrames = static_cast<int>(start.x / (-forward.x * 0.1f * dt)) + 1;
+    int toBlack = 1, toTransparent = 0, jumps = 0;
+    bool wasBlack = true, wasTransparent = false;
+    float last = X();
+    for (int i = 0; i < 2 * passFrames + 20; ++i) {
+      Frames(1, dt);
+      if (Menu().toBlack && !wasBlack) ++toBlack;
+      if (Menu().toTransparent && !wasTransparent) ++toTransparent;
+      wasBlack = Menu().toBlack;
+      wasTransparent = Menu().toTransparent;
+      if (X() > last) {
+        ++jumps;
+        EXPECT_EQ(Obj("CameraMenu").GetTransform().Position(), start) << "back at the start";
+      }
+      last = X();
+      // Clear two seconds after the start; covered again two seconds after x drops below 1.
+      if (X() < 8.7f && X() > 1.0f) EXPECT_FLOAT_EQ(Fade().Alpha(), 0.0f);
+      if (X() < 1.0f + forward.x * 0.1f * 2 - 1e-3f) EXPECT_FLOAT_EQ(Fade().Alpha(), 1.0f);
     }
-    last = X();
-    // The picture clears after the start and is covered again two seconds after x drops below 1.
-    if (X() < 8.7f && X() > 1.0f) EXPECT_FLOAT_EQ(Fade().Alpha(), 0.0f);
-    if (X() < 1.0f - 0.1f * 2 - 1e-3f) EXPECT_FLOAT_EQ(Fade().Alpha(), 1.0f);
+    EXPECT_EQ(jumps, 2);
+    EXPECT_EQ(toBlack, 3);
+    EXPECT_EQ(toTransparent, 2);
   }
-  // 9.5 m at 0.1 m/s: 95 s, 380 frames of 0.25 s per pass.
-  EXPECT_EQ(jumps, 2);
-  EXPECT_EQ(toBlack, 3);
-  EXPECT_EQ(toTransparent, 2);
 }
 
 TEST_F(CameraMenuTest, AtTheFirstFrameTheFadeImageCovers) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Text.h"
-#include "game/run/GameplayControls.h"
 #include "tests/game/movement/MovementFixture.h"
 
 namespace nl::test {
@@ -86,10 +85,7 @@ TEST_F(ControlsTest, OneFingerReadingsOnTheRoomAndTheHouse) {
   for (const char* level : {kRoom, kHouse}) {
     SCOPED_TRACE(level);
     Boot(level);
-    Frames(2);
-    // On the house, play first: the menu's buttons would take taps on the pad's corner of the screen.
-    if (auto* gc = GetScene().FindWithTag("Internal")->GetComponent<game::GameplayControls>()) gc->OnPlayClick();
-    Frames(2);
+    StartPlaying();  // on the house the menu's buttons would take taps on the pad's corner of the screen
     const Vec2 centre = Pad().controllerCenter;
     EXPECT_FLOAT_EQ(Pad().controllerWidth, 300);
     for (const Case& c : cases) {

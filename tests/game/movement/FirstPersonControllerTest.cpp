@@ -24,31 +24,50 @@ class FirstPersonControllerTest : public MovementFixture {
 };
 
 TEST_F(FirstPersonControllerTest, AfterTheFirstFrameTheCameraIsOffAndNothingMovesOrLooks) {
+  struct Case {
+    const char* level;
+    Vec3 air;    // a point above the floor
+    float rest;  // the height the player comes to rest at
+  };
+  for (Case c : {Case{kRoom, {0, 3, 0}, 0.92f}, Case{kHouse, {-5.6f, 4.0f, 3.6f}, 3.22f}}) {
+    SCOPED_TRACE(c.level);
+    Boot(c.level);
+    Obj("Player").GetTransform().SetPosition(c.air);
+    const Quat facing = Body().Rotation();
+    Frames(1);
+    auto& fpc = Fpc();
+    EXPECT_FALSE(fpc.enableCamera);
+    EXPECT_FALSE(Get<Camera>("PlayerCamera").Enabled());
+    EXPECT_FALSE(Get<BloomEffect>("PlayerCamera").Enabled());
+    EXPECT_FALSE(Get<AudioListener>("PlayerCamera").Enabled());
+
+    Touch().Down(0, fpc.control->controllerCenter + Vec2{0, 140});
+    Touch().Down(1, {800, 400});
+    Frames(1);
+    Touch().Move(1, {900, 450});
+    Seconds(1);
+    EXPECT_EQ(Body().Position(), c.air);  // no gravity either
+    EXPECT_EQ(Body().Rotation(), facing);
+    Touch().Up(0);
+    Touch().Up(1);
+    Frames(1);
+
+    // Play (on the room: the camera alone) brings back the camera and the physics step.
+    StartPlaying();
+    EXPECT_TRUE(Get<Camera>("PlayerCamera").Enabled());
+    Seconds(2);
+    EXPECT_NEAR(Body().Position().y, c.rest, 0.05f);
+    EXPECT_TRUE(Capsule().IsGrounded());
+  }
+}
+
+TEST_F(FirstPersonControllerTest, EnablingTheCameraLeavesBloomAndTheEarToTheRun) {
   BootRoom();
-  Obj("Player").GetTransform().SetPosition({0, 3, 0});  // in the air
   Frames(1);
-  auto& fpc = Fpc();
-  EXPECT_FALSE(fpc.enableCamera);
-  EXPECT_FALSE(Get<Camera>("PlayerCamera").Enabled());
-  EXPECT_FALSE(Get<BloomEffect>("PlayerCamera").Enabled());
-  EXPECT_FALSE(Get<AudioListener>("PlayerCamera").Enabled());
-
-  Touch().Down(0, {150, 320});
-  Touch().Down(1, {800, 400});
-  Frames(1);
-  Touch().Move(1, {900, 450});
-  Seconds(1);
-  EXPECT_EQ(Body().Position(), (Vec3{0, 3, 0}));  // no gravity either
-  EXPECT_NEAR(YawOf(Body().Rotation()), 0, 1e-4f);
-
-  // The camera and its physics step come back; the bloom and the ear are the run's to switch.
-  fpc.EnableCamera();
+  Fpc().EnableCamera();
   EXPECT_TRUE(Get<Camera>("PlayerCamera").Enabled());
   EXPECT_FALSE(Get<BloomEffect>("PlayerCamera").Enabled());
-  Touch().Up(0);
-  Seconds(2);
-  EXPECT_NEAR(Body().Position().y, 0.92f, 0.05f);
-  EXPECT_TRUE(Capsule().IsGrounded());
+  EXPECT_FALSE(Get<AudioListener>("PlayerCamera").Enabled());
 }
 
 TEST_F(FirstPersonControllerTest, AFingerOnTheForwardZoneWalksAt2Point2WithFootstepsAndHeadBob) {
@@ -109,14 +128,18 @@ TEST_F(FirstPersonControllerTest, InputLongerThanOneIsNormalised) {
   };
   const float h = 0.6f * 149.5f / 150 + 0.1f;  // just inside the right edge: about 0.7
   const float n = std::sqrt(h * h + 1);
-  for (Case c : {Case{{299.5f, 320}, {h / n, 1 / n}}, Case{{299.5f, 170}, {h, 0.25f}}}) {
-    BootRoom();
-    StartPlaying();
-    Land();
-    Touch().Down(0, c.finger);
-    Frames(3);
-    EXPECT_NEAR(Fpc().m_Input.x, c.input.x, 1e-5f);
-    EXPECT_NEAR(Fpc().m_Input.y, c.input.y, 1e-5f);
+  const Case cases[] = {{{149.5f, 150}, {h / n, 1 / n}}, {{149.5f, 0}, {h, 0.25f}}};  // from the pad's centre
+  for (const char* level : {kRoom, kHouse}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(level);
+      Boot(level);
+      StartPlaying();
+      Land();
+      Touch().Down(0, Pad().controllerCenter + c.finger);
+      Frames(3);
+      EXPECT_NEAR(Fpc().m_Input.x, c.input.x, 1e-5f);
+      EXPECT_NEAR(Fpc().m_Input.y, c.input.y, 1e-5f);
+    }
   }
   EXPECT_NEAR(h / n, 0.57f, 0.01f);
 }

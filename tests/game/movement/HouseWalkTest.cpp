@@ -8,7 +8,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/run/GameplayControls.h"
+#include "game/run/StoredKeys.h"
 #include "tests/game/movement/MovementFixture.h"
 
 namespace nl::test {
@@ -16,10 +16,11 @@ namespace {
 
 class HouseWalkTest : public MovementFixture {
  protected:
+  // Play at difficulty 0: no ghost comes to end the walk.
   void Play() {
     Boot(kHouse);
-    Frames(2);
-    GetTagged<game::GameplayControls>("Internal").OnPlayClick();
+    GetScene().GetPrefs().SetInt(std::string(game::keys::kDifficulty), 0);
+    StartPlaying();
     Frames(30);
     ASSERT_TRUE(Fpc().enableCamera);
   }
@@ -95,10 +96,9 @@ TEST_F(HouseWalkTest, ThePlayerWalksBothFloorsByTouchKeyboardAndGamepad) {
   EXPECT_FALSE(Upstairs(Body().Position()));
 }
 
-// Waits for the house: the upper slab's edge at x = 3.5 stands beside the stair where the capsule's
-// step lift raises its head into the edge's side, so the player sticks there going down (and up).
-// An edge at x <= 3.3 (or a capsule that drops the lift when the lifted side move hits a wall above the
-// step) lets it through.
+// Waits for the house or the capsule: going down, the capsule stops at x = 3.74 beside the upper slab's
+// edge (x = 3.5), where its step lift raises its head into the edge's side. An edge at x <= 3.3, or a
+// capsule that drops the lift when the lifted side move meets a wall above the step, lets it through.
 TEST_F(HouseWalkTest, DISABLED_ThePlayerWalksDownTheMainStairAndBackUp) {
   Play();
   Body().SetPosition({7.0f, 3.22f, 1.0f});  // at the head of the stair
@@ -108,7 +108,9 @@ TEST_F(HouseWalkTest, DISABLED_ThePlayerWalksDownTheMainStairAndBackUp) {
   EXPECT_TRUE(WalkUntil([](Vec3 p) { return p.x < 2.0f && !Upstairs(p); }, 8)) << "down to the ground floor";
   Touch().KeyUp(Key::Up);
 
+  Body().SetPosition({2.0f, -0.6f + 0.84f, 1.0f});  // at the foot of the stair
   Face(90);
+  Frames(10);
   Touch().KeyDown(Key::Up);
   EXPECT_TRUE(WalkUntil([](Vec3 p) { return p.x > 6.6f && Upstairs(p); }, 8)) << "and back up";
   Touch().KeyUp(Key::Up);

@@ -36,13 +36,17 @@ TEST_F(MouseLookTest, ADragTurnsByPixelsTimesFrameTimeTimesSensitivity) {
       {0.5f, 1.0f / 30, {100, 30}},
       {2.0f, 1.0f / 60, {-40, -20}},
   };
-  for (const Case& c : cases) {
-    BootRoom();
-    StartPlaying();
-    Fpc().SetSensitivity(c.sensitivity);
-    Drag({800, 400}, Vec2{800, 400} + c.drag, c.dt);
-    EXPECT_NEAR(Yaw(), c.drag.x * c.dt * c.sensitivity * 25, 1e-3f);
-    EXPECT_NEAR(Pitch(), c.drag.y * c.dt * c.sensitivity * 17.5f, 1e-3f);
+  for (const char* level : {kRoom, kHouse}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(level);
+      Boot(level);
+      StartPlaying();
+      Fpc().SetSensitivity(c.sensitivity);
+      const float yaw = Yaw();
+      Drag({800, 400}, Vec2{800, 400} + c.drag, c.dt);
+      EXPECT_NEAR(std::remainder(Yaw() - yaw, 360.0f), c.drag.x * c.dt * c.sensitivity * 25, 1e-3f);
+      EXPECT_NEAR(Pitch(), c.drag.y * c.dt * c.sensitivity * 17.5f, 1e-3f);
+    }
   }
 }
 
@@ -53,7 +57,7 @@ TEST_F(MouseLookTest, PitchStaysWithinNinetyDegrees) {
     float sensitivity, dt, step;
   };
   for (Case c : {Case{0.5f, kFrame, 750}, Case{2, 0.333f, 60}}) {
-    BootRoom();
+    Boot(c.dt < 0.1f ? kRoom : kHouse);
     StartPlaying();
     Fpc().SetSensitivity(c.sensitivity);
     for (float dir : {1.0f, -1.0f}) {
@@ -72,7 +76,7 @@ TEST_F(MouseLookTest, PitchStaysWithinNinetyDegrees) {
 }
 
 TEST_F(MouseLookTest, SensitivityDefaultsToOneHalfAndIsStored) {
-  BootRoom();
+  Boot(kHouse);
   EXPECT_FALSE(GetScene().GetPrefs().HasKey(kSensitivity));
   Frames(1);
   EXPECT_FLOAT_EQ(Fpc().GetSensitivity(), 0.5f);
@@ -80,7 +84,7 @@ TEST_F(MouseLookTest, SensitivityDefaultsToOneHalfAndIsStored) {
 
   Fpc().SetSensitivity(1.25f);
   EXPECT_FLOAT_EQ(GetScene().GetPrefs().GetFloat(kSensitivity), 1.25f);
-  Restart(kRoom);
+  Restart(kHouse);
   Frames(1);
   EXPECT_FLOAT_EQ(Fpc().GetSensitivity(), 1.25f);
   EXPECT_FLOAT_EQ(Fpc().m_MouseLook.YSensitivity, 1.25f);

@@ -14,6 +14,7 @@
 #include "game/movement/CameraMenu.h"
 #include "game/movement/Controls.h"
 #include "game/movement/FirstPersonController.h"
+#include "game/run/GameplayControls.h"
 #include "tests/support/GameFixture.h"
 
 namespace nl::test {
@@ -34,10 +35,14 @@ class MovementFixture : public GameFixture {
   ScriptedInput& Touch() { return In().Scripted(); }
   Vec2 Knob() { return Obj("ControlLeft").GetComponent<RectTransform>()->ScreenPosition(); }
 
-  // The first frame (everything starts, the camera is switched off), then the camera on, as Play does.
+  // The first frame (everything starts, the camera is switched off), then the camera on: on the house
+  // by pressing Play, on the room (which has no run controller) as Play does.
   void StartPlaying() {
     Frames(1);
-    Fpc().EnableCamera();
+    SceneObject* internal = GetScene().FindWithTag("Internal");
+    if (auto* run = internal ? internal->GetComponent<game::GameplayControls>() : nullptr) run->OnPlayClick();
+    else Fpc().EnableCamera();
+    Frames(1);
   }
   // Puts finger 0 down at `p` and runs a frame so the touch is listed.
   Vec2 ReadAt(Vec2 p) {
