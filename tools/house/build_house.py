@@ -102,7 +102,7 @@ def main():
             M.trap_template(), M.room_centres()]
     cp, _inside, _outside = M.checkpoints()
     mech.append(cp)
-    actors = [Obj("Internal", tag="Internal"), M.settings(), M.moon(), M.player(), M.ghost(), M.menu_camera()]
+    actors = [Obj("Internal", tag="Internal"), M.settings(), M.moon(), M.sky(), M.player(), M.ghost(), M.menu_camera()]
     strip_events(struct + furn + mech + actors, prefabs, game_links.patched_classes())
     for name, obj in prefabs.items():
         write(os.path.join(LEVELS, "prefabs", "%s.json" % name), obj.json())

@@ -267,8 +267,9 @@ def attic():
     g.child(place(F.painting("SenasVeidrodis", 0.6, 1.2, (0.4, 0.45, 0.5)), -2.0, Y2 + 0.7, -2.2, 10))
     g.child(place(F.boxes("SandelioDezes", 3, 1), -5.5, Y2, 1.5))
     g.child(place(F.boxes("SandelioDezes2", 2, 0), -6.5, Y2, -1.8))
-    g.child(lamp("PalepesLempute", 2.5, 8.1, 0.0, drop=0.6, intensity=0.55, rng=6.0, color=(1.0, 0.75, 0.45)))
-    g.child(lamp("SandelioLempute", -5.5, 8.1, 0.0, drop=0.6, intensity=0.4, rng=5.0, color=(1.0, 0.75, 0.45)))
+    g.child(lamp("PalepesLempute", 2.5, 8.1, 0.0, drop=0.6, intensity=0.95, rng=7.5, color=(1.0, 0.75, 0.45)))
+    g.child(lamp("LiukoLempute", 1.7, 8.1, -1.6, drop=0.7, intensity=0.7, rng=5.0, color=(1.0, 0.75, 0.45)))
+    g.child(lamp("SandelioLempute", -5.5, 8.1, 0.0, drop=0.6, intensity=0.7, rng=6.0, color=(1.0, 0.75, 0.45)))
     return g
 
 
@@ -304,6 +305,8 @@ def yard():
     g.child(place(F.wall_lamp("PriekioSviestuvas", 1.0, 5.0), 0.9, Y0 + 2.0, 6.17, 0))
     g.child(place(F.wall_lamp("GaloSviestuvas", 0.9, 5.0), 3.1, Y0 + 2.0, -6.17, 180))
     g.child(place(F.wall_lamp("GarazoSviestuvas", 0.7, 5.0), -12.0, G + 2.4, -5.02, 180))
+    for i, (x, z) in enumerate(((3.6, -9.6), (11.6, -7.0), (11.6, 4.5), (-10.5, -8.5), (-2.6, 9.6), (6.0, 9.6))):
+        g.child(place(F.garden_lamp("SodoZibintas%d" % i), x, G, z))
     g.child(place(F.street_lamp("GatvesZibintas1"), -6.0, G, 15.2, 180))
     g.child(place(F.street_lamp("GatvesZibintas2"), 8.0, G, 15.2, 180))
     # the garden: trees, bushes, a well, old graves, benches

@@ -446,6 +446,17 @@ def street_lamp(name, intensity=1.4, rng=10.0):
     return o
 
 
+def garden_lamp(name, intensity=0.75, rng=6.0):
+    o = Obj(name)
+    o.child(part("Stulpelis", (0, 0.45, 0), (0.08, 0.9, 0.08), "dark_metal", None, solid=True))
+    o.child(Obj("Gaubtas", (0, 0.98, 0)).add("MeshRenderer", mesh_cyl(0.09, 0.16, "lamp_glow", [1.0, 0.82, 0.55],
+                                                                      shadows=False)))
+    o.child(part("Dangtelis", (0, 1.08, 0), (0.22, 0.03, 0.22), "dark_metal", None))
+    o.child(Obj("Sviesa", (0, 1.0, 0)).add("Light", {"type": "point", "color": [1.0, 0.72, 0.42, 1],
+                                                     "intensity": intensity, "range": rng}))
+    return o
+
+
 def wall_lamp(name, intensity=0.8, rng=5.0):
     o = Obj(name)
     o.child(part("Laikiklis", (0, 0, 0.05), (0.06, 0.1, 0.1), "dark_metal", None))

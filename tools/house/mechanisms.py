@@ -574,13 +574,15 @@ GHOST_START = (5.4, P.Y0, -4.6)
 
 
 def ghost():
-    e = Obj("Enemy", GHOST_START, rot=(0, 330, 0), layer=ENEMY)
+    # a tall shrouded shape: a sphere stretched by the object's scale (sizes below are before it)
+    sx, sy = 1.2, 1.7
+    e = Obj("Enemy", GHOST_START, rot=(0, 330, 0), scale=(sx, sy, sx), layer=ENEMY)
     e.add("NavMeshAgent", {"speed": 0.9, "acceleration": 6.0, "angularSpeed": 200, "stoppingDistance": 0.35})
-    e.add("MeshRenderer", {"shape": "cylinder", "radius": 0.26, "height": 1.72, "segments": 18, "material": "ghost",
-                           "center": [0, 0.98, 0], "castShadows": False})
+    e.add("MeshRenderer", {"shape": "sphere", "radius": 0.5, "segments": 20, "material": "ghost",
+                           "center": [0, 1.0 / sy, 0], "castShadows": False})
     e.add("Rigidbody", {"mass": 70, "isKinematic": True, "useGravity": True})
-    e.add("BoxCollider", box_collider([0.56, 1.8, 0.56], center=[0, 0.9, 0]))
-    fx = Obj("EnemyParticles", (0, 1.05, 0))
+    e.add("BoxCollider", box_collider([0.56 / sx, 1.8 / sy, 0.56 / sx], center=[0, 0.9 / sy, 0]))
+    fx = Obj("EnemyParticles", (0, 1.05 / sy, 0))
     fx.add("ParticleEffect", {"playOnAwake": True, "looping": True, "rate": 45, "maxParticles": 180,
                               "lifetime": 1.8, "startSpeed": 0.12, "startSize": 0.3, "endSize": 0.6,
                               "startColor": [0.7, 0.82, 1.0, 0.32], "endColor": [0.35, 0.45, 0.85, 0.0],
@@ -605,6 +607,22 @@ def moon():
     m = Obj("Directional Light", (0, 20, 0), rot=(38, 208, 0))
     m.add("Light", {"type": "directional", "color": [0.62, 0.72, 1.0, 1], "intensity": 0.55, "shadows": True})
     return m
+
+
+def sky():
+    """The moon low over the fields west of the house, where the menu camera looks."""
+    s = Obj("Dangus")
+    disc = Obj("Menulis", (-59.0, 30.0, 0.7))
+    disc.add("MeshRenderer", {"shape": "sphere", "radius": 3.0, "segments": 24, "material": "lamp_glow",
+                              "color": [1.0, 0.95, 0.85, 1], "castShadows": False})
+    s.child(disc)
+    halo = Obj("MenulioSvytejimas", (-58.5, 30.0, 0.6))
+    halo.add("ParticleEffect", {"playOnAwake": True, "looping": True, "rate": 6, "maxParticles": 14, "lifetime": 6,
+                                "startSpeed": 0.0, "startSize": 14.0, "endSize": 16.0,
+                                "startColor": [0.55, 0.45, 0.3, 0.14], "endColor": [0.35, 0.3, 0.25, 0.0],
+                                "shapeRadius": 0.5, "gravity": [0, 0, 0], "worldSpace": True})
+    s.child(halo)
+    return s
 
 
 def settings():

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Takes pictures of the house and its screens with the game's own renderer.
 
-Each shot is a small level that includes the house and patches it: which camera looks from where,
-which UI layers draw and which dialog's widgets are shown. Needs a display (Xvfb is fine):
+Each shot is a small level that includes the house and patches it (which camera looks from where,
+which UI layers draw, which dialog's widgets show and what they say), run from a stored launch (the
+calibration and the age question done), optionally driven by an input script through the real game.
+Needs a display (Xvfb is fine):
 
   DISPLAY=:99 python3 tools/house/shots.py [--app build-x/app/nightlatch] [--out docs/screenshots] [name ...]
 """
@@ -21,67 +23,62 @@ sys.path.insert(0, HERE)
 import ui  # noqa: E402
 
 HOUSE = os.path.join(ROOT, "assets", "levels", "house.json")
-CANVASES = ["CanvasMenu", "Canvas", "CanvasSeifas", "CanvasTask", "CanvasSuccess", "CanvasFail", "CanvasOverlay"]
+CANVASES = ["CanvasMenu", "Canvas", "CanvasSeifas", "CanvasTask", "CanvasSuccess", "CanvasFail"]
+UI_CLASSES = ["Image", "Text", "Button", "Toggle", "Slider", "InputField", "ScrollRect", "Scrollbar"]
+
+# a launch after the first: calibrated, the age question answered
+PREFS = {"int": {"orvik_firstTime": 1, "orvik_QualityTested": 1, "orvik_qsLevel": 5, "orvik_qsLevelMax": 5,
+                 "orvik_SoundEnabled": 1, "orvik_difficulty": 0, "orvik_trapCount": 2, "orvik_npa": 0,
+                 "zent2_goldAll": 1400},
+         "float": {"orvik_sensitivity": 0.5},
+         "string": {"orvik_language": "en", "orvik_max_ad_content_rating": "MA"}}
 
 
-def layers(*on):
-    return {c: {"components": {"Canvas": {"drawing": c in on, "scaling": True, "hitTesting": c in on}}}
-            for c in CANVASES}
-
-
-def look_from(pos, rot):
-    """The player's camera at a world pose (the menu camera off)."""
-    return {
-        "CameraMenu": {"components": {"Camera": {"enabled": False}}},
-        "Player": {"position": [pos[0], pos[1] - 0.8, pos[2]], "rotation": [0, rot[1], 0]},
-        "PlayerCamera": {"rotation": [rot[0], 0, 0]},
-    }
-
-
-def menu_view():
-    return {"PlayerCamera": {"components": {"Camera": {"enabled": False}}}, "FadeImageMenu": {"components": {"Image": {"enabled": False}}}}
-
-
-def show(*names, texts=None):
-    """Enables every UI component of the named objects and of their descendants."""
+def objects():
     out = {}
-    for n in names:
-        out[n] = {"_show": True}
-    for k, v in (texts or {}).items():
-        out.setdefault(k, {})["_text"] = v
+    for screen in ui.build_screens().values():
+        for c in screen:
+            for o in c.walk():
+                out.setdefault(o.name, o)
     return out
 
 
-def dialog(*roots):
-    """All the widgets below the given group objects of the UI files."""
+def group(*roots):
+    """Every widget below the named group objects of the screens."""
+    objs = objects()
     names = []
-    for screen in ui.build_screens().values():
-        for c in screen:
-            for o in c.walk():
-                if o.name in roots:
-                    names += [n.name for n in o.walk()]
+    for r in roots:
+        names += [n.name for n in objs[r].walk()]
     return names
 
 
-UI_CLASSES = ["Image", "Text", "Button", "Toggle", "Slider", "InputField", "ScrollRect", "Scrollbar"]
+def layers(*on):
+    return {c: {"components": {"Canvas": {"drawing": c in on, "scaling": True, "hitTesting": c in on}}} for c in CANVASES}
+
+
+def view_from(pos, rot):
+    """The menu camera held still at a world pose (pitch, yaw, roll), with the player's field of view."""
+    return {"CameraMenu": {"position": list(pos), "rotation": list(rot),
+                           "components": {"CameraMenu": {"enabled": False}, "Camera": {"fieldOfView": 62}}}}
+
+
+def play_from(pos, rot):
+    """Where a run started by the input script begins: the player's eye at `pos`, looking along `rot`."""
+    return {"Player": {"position": [pos[0], pos[1] - 0.8, pos[2]], "rotation": [0, rot[1], 0]},
+            "PlayerCamera": {"rotation": [rot[0], 0, 0]}}
+
+
+NO_MENU = {"Internal": {"components": {"MenuManager": {"enabled": False}}}}
+NO_FADES = {n: {"components": {"Image": {"color": [0, 0, 0, 0]}}} for n in ("FadeImage", "FadeImageMenu")}
 
 
 def ui_patch(names, texts):
-    """Patches enabling the widgets' components (by their class, as the game's show operations do)."""
-    objs = {}
-    for screen in ui.build_screens().values():
-        for c in screen:
-            for o in c.walk():
-                objs[o.name] = o
+    """Enables the widgets' components as the game's show operations do, and writes texts."""
+    objs = objects()
     out = {}
     for n in names:
         o = objs.get(n)
-        if not o:
-            continue
-        comps = {}
-        for cls in UI_CLASSES:
-            if cls in o.components:
-                comps[cls] = {"enabled": True}
+        comps = {cls: {"enabled": True} for cls in UI_CLASSES if o and cls in o.components}
         if comps:
             out[n] = {"components": comps}
     for n, t in texts.items():
@@ -90,34 +87,111 @@ def ui_patch(names, texts):
     return out
 
 
+PLAY = ["0.3 click ButtonPlay", "0.8 click ButtonTaskPlay"]  # the real way into a run
+
+
+def shot(frames=240, patches=None, widgets=(), texts=None, script=(), menu=True):
+    return dict(frames=frames, patches=patches or {}, widgets=list(widgets), texts=texts or {}, script=list(script),
+                menu=menu)
+
+
+def menu_view(**kw):
+    return shot(patches={"PlayerCamera": {"components": {"Camera": {"enabled": False}}}}, **kw)
+
+
+def dialog_shot(roots, texts=None, extra=(), leave=()):
+    return menu_view(widgets=[n for n in group(*roots) if n not in leave] + list(extra), texts=texts, frames=150)
+
+
+WHEEL = {"Prize%dText" % k: str(v) for k, v in zip(range(1, 9), (200, 100, 400, 200, 1000, 100, 2000, 600))}
+
+
 SHOTS = {
-    # name: (frames, patches, ui widgets to show, texts)
-    "menu": (200, lambda: {**layers("CanvasMenu", "CanvasOverlay"), **menu_view()}, [], {"TextGold": "1400",
-                                                                                        "TextTrapCountMenu": "2"}),
-    "room_living": (30, lambda: {**layers(), **look_from((-2.3, 1.05, 2.1), (8, 300, 0))}, [], {}),
-    "room_kitchen": (30, lambda: {**layers(), **look_from((6.8, 1.05, 2.2), (10, 290, 0))}, [], {}),
-    "room_bedroom": (30, lambda: {**layers(), **look_from((7.3, 1.05, -1.4), (12, 225, 0))}, [], {}),
-    "upper_corridor": (30, lambda: {**layers("Canvas"), **look_from((-7.3, 4.05, 0.5), (6, 90, 0))},
-                       [], {"TextInfo": "Find a safe code.", "ButtonOpen": ""}),
-    "yard": (30, lambda: {**layers(), **look_from((11.6, 0.65, -13.5), (4, 320, 0))}, [], {}),
-    "front": (30, lambda: {**layers(), **look_from((9.0, 0.7, 12.8), (2, 235, 0))}, [], {}),
-    "cellar": (30, lambda: {**layers(), **look_from((8.8, -1.55, 4.0), (8, 265, 0))}, [], {}),
-    "attic": (30, lambda: {**layers(), **look_from((1.7, 6.95, -1.9), (10, 270, 0))}, [], {}),
+    "menu": menu_view(frames=400, texts={"TextGold": "1400"}),
+    "menu_loading": shot(frames=20, patches={**NO_MENU, **layers("CanvasMenu")},
+                         widgets=["LoadingUzsklanda", "LoadingText"]),
+    "room_living": shot(30, {**layers(), **NO_MENU, **view_from((-2.3, 1.05, 2.1), (8, 300, 0))}, menu=False),
+    "room_kitchen": shot(30, {**layers(), **NO_MENU, **view_from((6.9, 1.05, 1.9), (10, 292, 0))}, menu=False),
+    "room_bedroom": shot(30, {**layers(), **NO_MENU, **view_from((6.9, 1.05, -0.85), (12, 222, 0))}, menu=False),
+    "upper_corridor": shot(300, {**play_from((-7.3, 4.05, 0.5), (6, 90, 0))}, ["ButtonOpen"],
+                           {"TextInfo": "Find a safe code.", "TextOpenClose": ""}, script=PLAY),
+    "yard": shot(30, {**layers(), **NO_MENU, **view_from((11.6, 0.65, -13.5), (4, 320, 0))}, menu=False),
+    "front": shot(30, {**layers(), **NO_MENU, **view_from((8.0, 0.7, 12.6), (2, 225, 0))}, menu=False),
+    "cellar": shot(30, {**layers(), **NO_MENU, **view_from((6.9, -1.5, 3.2), (8, 260, 0))}, menu=False),
+    "attic": shot(30, {**layers(), **NO_MENU, **view_from((6.5, 6.95, 1.0), (10, 250, 0))}, menu=False),
+    "ghost": shot(30, {**layers(), **NO_MENU, **view_from((7.2, 1.0, -2.7), (12, 222, 0))}, menu=False),
+    "dialog_settings": dialog_shot(["SettingsDialog"], {"TextAppVersion": "Nightlatch 0.1.0",
+                                                        "TextQuality": "Quality: Fantastic",
+                                                        "TextResolution": "Resolution: 1280X720"}),
+    "dialog_quality": dialog_shot(["QualityDialog"]),
+    "dialog_language": dialog_shot(["LanguageDialog"]),
+    "dialog_difficulty": dialog_shot(["DifficultyDialog"], {
+        "DifficultyDescriptionText": "Ghost chasing range is small. Ghost does not hear the door opening sounds. "
+                                     "It is slow."}),
+    "dialog_more_games": dialog_shot(["MoreGamesDialog"]),
+    "dialog_rate": dialog_shot(["RateDialog"]),
+    "dialog_wheel": dialog_shot(["PrizeWheel"], WHEEL,
+                                leave=["PrizeDialog", "PrizeImage", "PrizeText", "PrizeCancelButton", "WheelText"]),
+    "dialog_prize": dialog_shot(["PrizeWheel"], {"PrizeText": "400", **WHEEL}, leave=["WheelText"]),
+    "dialog_watch_ad": dialog_shot(["WatchAdDialog"]),
+    "dialog_quit": dialog_shot([], extra=["DialogQuit", "TextQuit", "ButtonQuitNo", "ButtonQuitYes"]),
+    "dialog_age": dialog_shot([], extra=["AgeDialog", "InputFieldYear", "AgeQuestion", "BirthYearText",
+                                         "PlaceholderYear", "ConfirmButton", "ConfirmText"]),
+    "dialog_invalid_year": dialog_shot([], extra=["DialogInvalidYear", "TextInvalidYear", "ButtonInvalidYearCancel"]),
+    "dialog_consent": dialog_shot([], {"EuConsentGameTitle": "Nightlatch"},
+                                  extra=["EuConsentDialog", "EuConsentImage", "EuConsentGameTitle",
+                                         "EuConsentQuestion1", "EuConsentQuestion2", "EuConsentQuestion3",
+                                         "EuConsentYesButton", "EuConsentNoButton", "EuConsentYesText",
+                                         "EuConsentNoText"]),
+    "task": menu_view(frames=120, script=["0.3 click ButtonPlay"]),
+    "gameplay": shot(240, {**play_from((-3.3, 1.05, -4.1), (24, 180, 0))}, ["ButtonOpen"],
+                     {"TextOpenClose": "See the note.", "TextInfo": "Find a safe code."}, script=PLAY),
+    "dialog_note": shot(300, {**play_from((-3.2, 1.05, -3.9), (16, 120, 0))}, group("Rastelis"),
+                        {"PopierelisText": "0472#"}, script=PLAY),
+    "dialog_quit_to_menu": shot(300, {**play_from((-5.2, 1.05, 0.4), (8, 90, 0))}, group("QuitToMenuDialog"),
+                                script=PLAY),
+    "dialog_sensitivity": shot(300, {**play_from((-5.2, 1.05, 0.4), (8, 90, 0))}, group("SensitivityDialog"),
+                               script=PLAY),
+    "lockpicking": shot(300, {**play_from((0.0, 0.7, 11.6), (6, 0, 0))}, group("Atrakinimas"), script=PLAY),
+    "trap_setting": shot(300, {**play_from((4.0, 1.05, 2.6), (30, 20, 0))}, group("SpastoStatymas"),
+                         script=PLAY),
+    "keypad": shot(60, {**NO_MENU, **layers("CanvasSeifas"), **view_from((-6.5, 1.05, 3.9), (20, 310, 0))},
+                   texts={"TextSeifoKodas": "047"}, menu=False),
+    "success": shot(60, {**NO_MENU, **layers("CanvasSuccess"), **view_from((0.0, 0.7, 11.6), (6, 0, 0)),
+                         "ImageTimeCurrent": {"components": {"Image": {"fillAmount": 0.37}}},
+                         "ImageTimeBest": {"components": {"Image": {"fillAmount": 0.3}}}},
+                    texts={"TextTime": "03:42", "TextBestTime": "(02:58)", "TextTimeHeader": "Time"}, menu=False),
+    "failure": shot(60, {**NO_MENU, **layers("CanvasFail"), **view_from((5.6, 0.35, -3.4), (-20, 200, 30)),
+                         "FadeImageFail": {"components": {"Image": {"color": [0, 0, 0, 0.35]}}}},
+                    ["EndingImage"], menu=False),
 }
 
 
 def run(app, name, out_dir, tmp):
-    frames, patches, widgets, texts = SHOTS[name]
-    p = patches()
-    p.update(ui_patch(widgets, texts))
-    lvl = {"include": [HOUSE], "patches": p}
+    s = SHOTS[name]
+    patches = dict(s["patches"])
+    for k, v in ui_patch(s["widgets"], s["texts"]).items():
+        if k in patches:
+            patches[k].setdefault("components", {}).update(v["components"])
+        else:
+            patches[k] = v
     path = os.path.join(tmp, name + ".json")
     with open(path, "w") as f:
-        json.dump(lvl, f)
-    png = os.path.join(out_dir, name + ".png")
-    r = subprocess.run([app, "--level", path, "--frames", str(frames), "--screenshot", png, "--prefs", tmp],
-                       capture_output=True, text=True)
-    print(name, r.returncode, (r.stdout + r.stderr).strip()[-300:])
+        json.dump({"include": [HOUSE], "patches": patches}, f)
+    prefs = os.path.join(tmp, name + "-prefs")
+    os.makedirs(prefs, exist_ok=True)
+    with open(os.path.join(prefs, "prefs.json"), "w") as f:
+        json.dump(PREFS, f)
+    args = [app, "--level", path, "--frames", str(s["frames"]), "--screenshot", os.path.join(out_dir, name + ".png"),
+            "--prefs", prefs]
+    if s["script"]:
+        script = os.path.join(tmp, name + ".txt")
+        with open(script, "w") as f:
+            f.write("\n".join(s["script"]) + "\n")
+        args += ["--input-script", script]
+    r = subprocess.run(args, capture_output=True, text=True)
+    lines = [l for l in (r.stdout + r.stderr).splitlines() if "ALSA" not in l and "AL lib" not in l]
+    print(name, r.returncode, " | ".join(lines)[-300:])
 
 
 def main():

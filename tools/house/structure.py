@@ -488,7 +488,8 @@ def build_yard(ops):
     shed = P.SHED
     grass = root.child(Obj("Zole"))
     for i, (x0, x1, z0, z1) in enumerate(rect_subtract((lx0, lx1, lz0, lz1), [house, garage, shed])):
-        grass.child(aabb("Veja%d" % i, x0, x1, P.GROUND - 0.3, P.GROUND, z0, z1, "grass", None, nav="walkable"))
+        grass.child(aabb("Veja%d" % i, x0, x1, P.GROUND - 0.3, P.GROUND, z0, z1, "grass", [1.35, 1.45, 1.3],
+                         nav="walkable"))
     # beyond the fence: dark fields and the street, for the eye only
     far = root.child(Obj("Aplinka"))
     for i, (x0, x1, z0, z1) in enumerate(rect_subtract((-60, 60, -60, 60), [(lx0, lx1, lz0, lz1)])):
@@ -538,7 +539,7 @@ def fence_run(name, axis, c, lo, hi, openings, height=1.8):
     pieces = split_openings(lo, hi, P.GROUND, P.GROUND + height, [(a, w, P.GROUND, P.GROUND + 3) for (a, w) in openings])
     for i, (u0, u1, v0, v1) in enumerate(pieces):
         box = line_box(axis, c, 0.06, u0, u1, v0 + 0.1, v1)
-        g.child(aabb("Lentos%d" % i, *box, "door_wood", [0.55, 0.5, 0.45], nav="obstacle"))
+        g.child(aabb("Lentos%d" % i, *box, "door_wood", [0.78, 0.7, 0.62], nav="obstacle"))
         # posts every two metres
         n = max(1, int((u1 - u0) / 2.0))
         for k in range(n + 1):
@@ -654,6 +655,13 @@ def build_front_door():
     return root
 
 
+# Windows whose curtains glow from outside (index into plan.WINDOWS) and their tint.
+WARM = [0.62, 0.42, 0.22]
+DIMWARM = [0.4, 0.26, 0.14]
+LIT_WINDOWS = {0: WARM, 1: WARM, 2: DIMWARM, 5: DIMWARM, 9: WARM, 12: WARM, 13: DIMWARM, 16: WARM,
+               18: DIMWARM, 19: WARM, 21: DIMWARM}
+
+
 def build_windows():
     """Frames, sills, glass and curtains in every window opening."""
     root = Obj("Langai")
@@ -672,6 +680,12 @@ def build_windows():
         win.child(block("Palange", (0, -0.02, -0.12 * out), (w + 0.16, 0.04, 0.2), *fm, solid=False))
         win.child(block("PalangeIsore", (0, -0.04, 0.2 * out), (w + 0.1, 0.05, 0.12), "stone", [0.8, 0.8, 0.8],
                         solid=False))
+        if i in LIT_WINDOWS:
+            # curtains lit from within: a plane facing out, so from inside it is not drawn at all
+            glow = Obj("Uzuolaida", (0, h / 2, -0.05 * out), rot=(90 * out, 0, 0))
+            glow.add("MeshRenderer", {"shape": "plane", "size": [w - 0.12, 0, h - 0.12], "material": "lamp_glow",
+                                      "color": LIT_WINDOWS[i], "static": True, "castShadows": False})
+            win.child(glow)
         root.child(win)
     return root
 
