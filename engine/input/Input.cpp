@@ -78,7 +78,7 @@ void Input::Poll(Scene& scene) {
   lookDragDelta_ = {};
   tracker_.BeginFrame();
 
-  if (script_) script_->Emit(clock.Now(), *this);
+  if (script_) script_->Emit(clock.Now(), *this, &scene);
   events_.clear();
   for (auto& b : backends_) b->Poll(events_);
   for (const InputEvent& e : events_) Apply(e);

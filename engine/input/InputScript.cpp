@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/core/EventList.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
@@ -118,6 +119,18 @@ std::optional<std::string> ParseInputScript(const std::string& text, const std::
       e.command = C::Click;
       e.text = restNoComment();
       if (e.text.empty()) return fail("click expects the name of a widget");
+    } else if (command == "call") {
+      // call <Object> <Class.Operation> [argument]: a developer's shortcut to a bound operation, for
+      // replaying a state that no widget reaches yet (an integer or a word as the argument).
+      e.command = C::Call;
+      std::istringstream words(restNoComment());
+      std::string target, call, arg;
+      words >> target >> call >> arg;
+      if (target.empty() || call.find('.') == std::string::npos)
+        return fail("call expects an object name and Class.Operation");
+      e.text = target;
+      e.call = call;
+      e.arg = arg;
     } else if (command == "type") {
       e.command = C::Type;
       e.text = rest();
@@ -132,7 +145,7 @@ std::optional<std::string> ParseInputScript(const std::string& text, const std::
   return std::nullopt;
 }
 
-void InputScriptPlayer::Emit(double now, Input& input) {
+void InputScriptPlayer::Emit(double now, Input& input, Scene* scene) {
   using C = InputScriptEntry::Command;
   ScriptedInput& s = input.Scripted();
   // A small tolerance: a frame clock summing 1/60 s steps lands a hair below round times.
@@ -150,6 +163,20 @@ void InputScriptPlayer::Emit(double now, Input& input) {
       case C::Type: s.Type(e.text); break;
       case C::Stick: s.PadStick(e.position); break;
       case C::Look: s.LookStick(e.position); break;
+      case C::Call: {
+        if (!scene) break;
+        EventList list;
+        Value arg;
+        if (!e.arg.empty()) {
+          char* end = nullptr;
+          long n = std::strtol(e.arg.c_str(), &end, 10);
+          if (end && *end == 0) arg = static_cast<int>(n);
+          else arg = e.arg;
+        }
+        list.Add({e.text, e.call, arg});
+        list.Invoke(*scene, nullptr);
+        break;
+      }
       case C::Click: {
         WidgetLocation where = input.LocateWidget(e.text);
         if (!where.error.empty()) {

@@ -30,13 +30,15 @@ class Input;
 class Scene;
 
 struct InputScriptEntry {
-  enum class Command { Down, Move, Up, Cancel, Tap, Key, KeyDown, KeyUp, Click, Type, Stick, Look };
+  enum class Command { Down, Move, Up, Cancel, Tap, Key, KeyDown, KeyUp, Click, Type, Stick, Look, Call };
   double time = 0;    // seconds since start
   Command command = Command::Tap;
   int finger = 0;
   Vec2 position;      // pixels, or stick axes
   Key key = Key::Back;
-  std::string text;   // widget name or typed text
+  std::string text;   // widget name, typed text, or the object of a call
+  std::string call;   // "Class.Operation" of a call
+  std::string arg;    // its argument as written, or empty
   int line = 0;       // for messages
 };
 
@@ -52,8 +54,8 @@ std::optional<std::string> ParseInputScript(const std::string& text, const std::
 class InputScriptPlayer {
  public:
   explicit InputScriptPlayer(InputScript script) : script_(std::move(script)) {}
-  // Queues every event due at `now` on the scripted backend.
-  void Emit(double now, Input& input);
+  // Queues every event due at `now` on the scripted backend; `call` lines run on `scene`.
+  void Emit(double now, Input& input, Scene* scene = nullptr);
   bool Finished() const { return next_ >= script_.entries.size(); }
   // Problems met while replaying, e.g. a click on a widget that is not on screen ("<name>:<line>: ...").
   const std::vector<std::string>& Errors() const { return errors_; }

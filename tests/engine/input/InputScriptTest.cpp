@@ -2,6 +2,7 @@
 
 #include "engine/input/InputScript.h"
 #include "tests/engine/input/InputFixture.h"
+#include "tests/support/ProbeComponents.h"
 
 namespace nl::test {
 namespace {
@@ -23,6 +24,7 @@ TEST(InputScriptParseTest, MistakesNameTheFileAndLine) {
       {"1.0 click", "s.txt:1: click expects the name of a widget"},
       {"-1 tap 1 2", "s.txt:1: expected a time in seconds, got \"-1\""},
       {"2.0", "s.txt:1: expected a command after the time"},
+      {"1.0 call Internal", "s.txt:1: call expects an object name and Class.Operation"},
   };
   for (const Case& c : cases) {
     InputScript s;
@@ -102,6 +104,21 @@ TEST_F(InputScriptReplayTest, TypedTextReachesOnlyAFocusedField) {
     typed += input.TypedText();
   }
   EXPECT_EQ(typed, "34");
+}
+
+TEST_F(InputScriptReplayTest, CallsRunARegisteredOperationOnTheNamedObject) {
+  ComponentRegistry registry;
+  RegisterProbeComponents(registry);
+  scene.SetRegistry(&registry);
+  auto& probe = scene.CreateObject("Internal").AddComponent<Probe>();
+  Play("0.0 call Internal Probe.SetCount 7\n0.05 call Internal Probe.SetLabel menu\n0.05 call Internal Probe.Poke\n");
+  Frame();
+  EXPECT_EQ(probe.count, 7);
+  EXPECT_EQ(probe.label, "probe");
+  for (int i = 0; i < 4; ++i) Frame();
+  EXPECT_EQ(probe.label, "menu");
+  EXPECT_EQ(probe.pokes, 1);
+  scene.SetRegistry(nullptr);
 }
 
 TEST_F(InputScriptReplayTest, LoadInputScriptReadsAFileAndNamesItInErrors) {
