@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 
 namespace nl {
 
@@ -49,6 +51,11 @@ class Component {
   // Lower values run their Start first. The few classes whose first frame must precede others say so.
   virtual int ExecutionOrder() const { return 0; }
 
+  // The per-step hooks the component's class declares: the scene calls only those, so the thousands of
+  // walls, colliders and widgets cost nothing per frame. The CRTP helpers below answer for their class.
+  enum HookBits : uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kAllHooks = 7 };
+  virtual uint8_t DeclaredHooks() const { return kAllHooks; }
+
   // A copy with the same settings, not yet attached (see ComponentOf).
   virtual std::unique_ptr<Component> Clone() const = 0;
 
@@ -70,11 +77,24 @@ class Component {
   SceneObject* object_ = nullptr;
 };
 
+// Which per-step hooks T, or a class between it and Component, declares. A class further derived from
+// T (not through a helper of its own) may add hooks T lacks, so it gets every hook.
+template <class T>
+uint8_t DeclaredHooksOf(const Component& self) {
+  if (typeid(self) != typeid(T)) return Component::kAllHooks;
+  uint8_t bits = 0;
+  if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) bits |= Component::kFixedUpdateHook;
+  if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) bits |= Component::kUpdateHook;
+  if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) bits |= Component::kLateUpdateHook;
+  return bits;
+}
+
 // CRTP helper: derive `class Door : public ComponentOf<Door>` to get Clone() from the copy constructor.
 template <class T>
 class ComponentOf : public Component {
  public:
   std::unique_ptr<Component> Clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
+  uint8_t DeclaredHooks() const override { return DeclaredHooksOf<T>(*this); }
 };
 
 }  // namespace nl

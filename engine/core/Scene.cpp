@@ -8,6 +8,16 @@
 
 namespace nl {
 
+namespace {
+
+// Nulls a component's place in a list; the nulls go at the end of the frame (CompactComponents).
+void Forget(std::vector<Component*>& list, const Component* c) {
+  auto it = std::find(list.begin(), list.end(), c);
+  if (it != list.end()) *it = nullptr;
+}
+
+}  // namespace
+
 Scene::Scene() {
   slots_.emplace_back();  // slot 0 is "none"
   layerNames_[0] = "Default";
@@ -23,10 +33,15 @@ void Scene::Shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
   for (auto& s : subsystems_) s->OnShutdown(*this);
-  // Objects go before the subsystems their components may still talk to.
+  // Objects go before the subsystems their components may still talk to. The lists go first: nothing
+  // runs any more, and looking each component up in them made the exit quadratic.
+  components_.clear();
+  fixedUpdates_.clear();
+  updates_.clear();
+  lateUpdates_.clear();
+  unstarted_.clear();
   auto roots = roots_;
   for (SceneObject* r : roots) DestroyImmediateSilently(*r);
-  components_.clear();
   subsystems_.clear();
 }
 
@@ -120,6 +135,11 @@ Subsystem& Scene::AddSubsystem(std::unique_ptr<Subsystem> s) {
 void Scene::OnComponentAttached(Component& c) {
   c.sequence_ = nextSequence_++;
   components_.push_back(&c);
+  const uint8_t hooks = c.DeclaredHooks();
+  if (hooks & Component::kFixedUpdateHook) fixedUpdates_.push_back(&c);
+  if (hooks & Component::kUpdateHook) updates_.push_back(&c);
+  if (hooks & Component::kLateUpdateHook) lateUpdates_.push_back(&c);
+  unstarted_.push_back(&c);
   if (!loading_) RefreshComponent(c);
 }
 
@@ -173,8 +193,9 @@ void Scene::ActivateLoaded() {
 
 void Scene::RunStarts() {
   std::vector<Component*> pending;
-  for (Component* c : components_)
+  for (Component* c : unstarted_)
     if (c && !c->started_ && c->enabledCalled_ && !c->object_->destroyPending_) pending.push_back(c);
+  if (pending.empty()) return;
   std::stable_sort(pending.begin(), pending.end(), [](Component* a, Component* b) {
     if (a->ExecutionOrder() != b->ExecutionOrder()) return a->ExecutionOrder() < b->ExecutionOrder();
     return a->sequence_ < b->sequence_;
@@ -185,6 +206,9 @@ void Scene::RunStarts() {
     c->started_ = true;
     c->Start();
   }
+  // Destroyed ones are nulled and compacted with the others.
+  unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), [](Component* c) { return c && c->started_; }),
+                   unstarted_.end());
 }
 
 namespace {
@@ -198,9 +222,9 @@ void ForRunnable(std::vector<Component*>& list, F&& f) {
 }
 }  // namespace
 
-void Scene::RunFixedUpdates() { ForRunnable(components_, [](Component& c) { c.FixedUpdate(); }); }
-void Scene::RunUpdates() { ForRunnable(components_, [](Component& c) { c.Update(); }); }
-void Scene::RunLateUpdates() { ForRunnable(components_, [](Component& c) { c.LateUpdate(); }); }
+void Scene::RunFixedUpdates() { ForRunnable(fixedUpdates_, [](Component& c) { c.FixedUpdate(); }); }
+void Scene::RunUpdates() { ForRunnable(updates_, [](Component& c) { c.Update(); }); }
+void Scene::RunLateUpdates() { ForRunnable(lateUpdates_, [](Component& c) { c.LateUpdate(); }); }
 
 void Scene::Destroy(SceneObject& object) {
   if (object.destroyPending_) return;
@@ -244,8 +268,12 @@ void Scene::Release(SceneObject& o) {
   o.ForEachDepthFirst([&](SceneObject& x) { tree.push_back(&x); });
   for (SceneObject* x : tree) {
     for (auto& c : x->components_) {
-      auto it = std::find(components_.begin(), components_.end(), c.get());
-      if (it != components_.end()) *it = nullptr;
+      const uint8_t hooks = c->DeclaredHooks();
+      Forget(components_, c.get());
+      if (hooks & Component::kFixedUpdateHook) Forget(fixedUpdates_, c.get());
+      if (hooks & Component::kUpdateHook) Forget(updates_, c.get());
+      if (hooks & Component::kLateUpdateHook) Forget(lateUpdates_, c.get());
+      Forget(unstarted_, c.get());
     }
     componentsDirty_ = true;
   }
@@ -263,7 +291,8 @@ void Scene::Release(SceneObject& o) {
 }
 
 void Scene::CompactComponents() {
-  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  for (auto* list : {&components_, &fixedUpdates_, &updates_, &lateUpdates_, &unstarted_})
+    list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
   componentsDirty_ = false;
 }
 

@@ -109,6 +109,9 @@ class Scene {
   std::vector<SceneObject*> roots_;
   size_t liveObjects_ = 0;
   std::vector<Component*> components_;  // creation order; nulls are compacted at the end of a frame
+  // The components whose class has the hook, in creation order (nulls compacted with the above).
+  std::vector<Component*> fixedUpdates_, updates_, lateUpdates_;
+  std::vector<Component*> unstarted_;   // attached and not started yet
   bool componentsDirty_ = false;
   std::vector<ObjectHandle> pendingDestroy_;
   uint64_t nextSequence_ = 1;

@@ -34,6 +34,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
   from.erase(std::remove(from.begin(), from.end(), this), from.end());
   parent_ = parent;
   (parent ? parent->children_ : scene_.roots_).push_back(this);
+  transform_.Changed();
   if (keepWorld) {
     transform_.SetPosition(pos);
     transform_.SetRotation(rot);

@@ -4,37 +4,59 @@
 
 namespace nl {
 
+void Transform::Changed() {
+  ++version_;
+  if (version_ == 0) version_ = 1;
+  if (stale_) return;
+  stale_ = true;
+  for (SceneObject* c : owner_.Children()) c->GetTransform().Changed();
+}
+
+void Transform::Refresh() const {
+  const SceneObject* p = owner_.Parent();
+  if (!p) {
+    world_ = LocalMatrix();
+    worldRotation_ = localRotation_.Normalized();
+    worldScale_ = localScale_;
+  } else {
+    const Transform& pt = p->GetTransform();
+    if (pt.stale_) pt.Refresh();
+    world_ = pt.world_ * LocalMatrix();
+    worldRotation_ = (pt.worldRotation_ * localRotation_).Normalized();
+    worldScale_ = Scale(pt.worldScale_, localScale_);
+  }
+  stale_ = false;
+}
+
 Mat4 Transform::LocalToWorld() const {
-  Mat4 m = LocalMatrix();
-  for (SceneObject* p = owner_.Parent(); p; p = p->Parent()) m = p->GetTransform().LocalMatrix() * m;
-  return m;
+  if (stale_) Refresh();
+  return world_;
 }
 
 Vec3 Transform::Position() const {
-  SceneObject* p = owner_.Parent();
-  return p ? p->GetTransform().LocalToWorld().TransformPoint(localPosition_) : localPosition_;
+  if (!owner_.Parent()) return localPosition_;
+  if (stale_) Refresh();
+  return {world_.m[12], world_.m[13], world_.m[14]};
 }
 
 void Transform::SetPosition(const Vec3& world) {
   SceneObject* p = owner_.Parent();
-  localPosition_ = p ? p->GetTransform().WorldToLocal().TransformPoint(world) : world;
+  Assign(localPosition_, p ? p->GetTransform().WorldToLocal().TransformPoint(world) : world);
 }
 
 Quat Transform::Rotation() const {
-  Quat q = localRotation_;
-  for (SceneObject* p = owner_.Parent(); p; p = p->Parent()) q = p->GetTransform().LocalRotation() * q;
-  return q.Normalized();
+  if (stale_) Refresh();
+  return worldRotation_;
 }
 
 void Transform::SetRotation(const Quat& world) {
   SceneObject* p = owner_.Parent();
-  localRotation_ = p ? (p->GetTransform().Rotation().Inverse() * world).Normalized() : world.Normalized();
+  Assign(localRotation_, p ? (p->GetTransform().Rotation().Inverse() * world).Normalized() : world.Normalized());
 }
 
 Vec3 Transform::LossyScale() const {
-  Vec3 s = localScale_;
-  for (SceneObject* p = owner_.Parent(); p; p = p->Parent()) s = Scale(s, p->GetTransform().LocalScale());
-  return s;
+  if (stale_) Refresh();
+  return worldScale_;
 }
 
 void Transform::LookAt(const Vec3& target, const Vec3& up) {

@@ -76,6 +76,7 @@ template <class T>
 class ColliderOf : public Collider {
  public:
   std::unique_ptr<Component> Clone() const override { return std::make_unique<T>(static_cast<const T&>(*this)); }
+  uint8_t DeclaredHooks() const override { return DeclaredHooksOf<T>(*this); }
 };
 
 }  // namespace nl

@@ -109,12 +109,18 @@ MeshRenderer::MeshRenderer(const MeshRenderer& o)
       castShadows(o.castShadows), isStatic(o.isStatic) {}
 
 uint64_t MeshRenderer::ShapeKey() const {
-  // FNV-1a over the fields that shape the mesh and the object's scale (pattern coordinates use it).
+  // FNV-1a, a 32-bit word at a time, over the fields that shape the mesh and the object's scale
+  // (pattern coordinates use it). Every renderer hashes once a frame, so bytes at a time was too slow.
   uint64_t h = 1469598103934665603ull;
   auto mix = [&h](const void* p, size_t n) {
     auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    for (size_t i = 0; i < n; i += 4) {
+      uint32_t w;
+      std::memcpy(&w, b + i, 4);
+      h = (h ^ w) * 1099511628211ull;
+    }
   };
+  static_assert(sizeof(Vec3) % 4 == 0 && sizeof(Vec2) % 4 == 0 && sizeof(float) == 4 && sizeof(int) == 4);
   int s = static_cast<int>(shape);
   mix(&s, sizeof s);
   switch (shape) {
@@ -152,13 +158,31 @@ const MeshData& MeshRenderer::Mesh() {
   return *mesh_;
 }
 
-Mat4 MeshRenderer::ModelMatrix() const {
-  Mat4 m = GetTransform().LocalToWorld();
-  if (center == Vec3::Zero()) return m;
-  return m * Mat4::Translation(center);
+void MeshRenderer::RefreshPose() const {
+  const Transform& t = GetTransform();
+  const uint32_t version = t.Version();
+  if (version == poseVersion_ && center == poseCenter_) return;
+  model_ = t.LocalToWorld();
+  if (!(center == Vec3::Zero())) model_ = model_ * Mat4::Translation(center);
+  poseVersion_ = version;
+  poseCenter_ = center;
+  boundsMeshKey_ = 0;
 }
 
-Bounds MeshRenderer::WorldBounds() { return Mesh().bounds.Transformed(ModelMatrix()); }
+Mat4 MeshRenderer::ModelMatrix() const {
+  RefreshPose();
+  return model_;
+}
+
+Bounds MeshRenderer::WorldBounds() {
+  const MeshData& mesh = Mesh();
+  RefreshPose();
+  if (boundsMeshKey_ != meshKey_ || meshKey_ == 0) {
+    worldBounds_ = mesh.bounds.Transformed(model_);
+    boundsMeshKey_ = meshKey_;
+  }
+  return worldBounds_;
+}
 
 void MeshRenderer::OnEnable() { if (auto* r = RendererOf(*this)) r->Register(this); }
 void MeshRenderer::OnDisable() { if (auto* r = RendererOf(*this)) r->Unregister(this); }

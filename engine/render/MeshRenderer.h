@@ -40,7 +40,7 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
 
   // The shape's mesh in local space (built on demand and cached until a field changes).
   const MeshData& Mesh();
-  // World-space bounds of the shape at the object's current pose.
+  // World-space bounds of the shape at the object's current pose (kept while neither changes).
   Bounds WorldBounds();
   Mat4 ModelMatrix() const;  // the object's LocalToWorld with `center` applied
 
@@ -52,8 +52,15 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
 
  private:
   uint64_t ShapeKey() const;
+  void RefreshPose() const;
   std::shared_ptr<MeshData> mesh_;
   uint64_t meshKey_ = 0;
+  // The pose as of the transform's Version(), and the world bounds of the mesh `boundsMeshKey_`.
+  mutable uint32_t poseVersion_ = 0;
+  mutable Vec3 poseCenter_{};
+  mutable Mat4 model_;
+  mutable uint64_t boundsMeshKey_ = 0;
+  Bounds worldBounds_;
 };
 
 }  // namespace nl

@@ -251,7 +251,7 @@ void Renderer::BuildPlan(Scene& scene) {
     item.castShadows = r->castShadows && !m->transparent;
     item.transparent = m->transparent || r->color.a < 1.0f;
     item.doubleSided = m->doubleSided;
-    item.bounds = mesh.bounds.Transformed(item.model);
+    item.bounds = r->WorldBounds();
     plan_.items.push_back(item);
   }
   for (ParticleEffect* p : particles_) {

@@ -14,6 +14,7 @@ class UiComponentOf : public Base {
   std::unique_ptr<Component> Clone() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
   }
+  uint8_t DeclaredHooks() const override { return DeclaredHooksOf<Derived>(*this); }
 };
 
 }  // namespace nl

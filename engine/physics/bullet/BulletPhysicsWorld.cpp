@@ -121,14 +121,7 @@ void Notify(SceneObject& receiver, Collider& other, bool enter) {
 
 WorldPose ComputeWorldPose(const SceneObject& object) {
   const Transform& t = object.GetTransform();
-  WorldPose p{t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
-  for (const SceneObject* a = object.Parent(); a; a = a->Parent()) {
-    const Transform& at = a->GetTransform();
-    p.position = at.LocalRotation() * Scale(at.LocalScale(), p.position) + at.LocalPosition();
-    p.rotation = at.LocalRotation() * p.rotation;
-    p.scale = Scale(at.LocalScale(), p.scale);
-  }
-  return p;
+  return {t.Position(), t.Rotation(), t.LossyScale()};
 }
 
 bool ObjectEntry::IsMover() const { return bodyProxy || moverCount > 0 || characterCount > 0; }
@@ -512,11 +505,14 @@ void BulletPhysicsWorld::SyncEntries() {
       if (!next->colliders.empty()) __builtin_prefetch(next->colliders.front()->collider);
     }
     ObjectEntry* e = order_[i];
-    WorldPose pose = ComputeWorldPose(*e->object);
+    // Most of the house never moves: an unchanged transform keeps the pose last pushed or read back.
+    const uint32_t version = e->object->GetTransform().Version();
+    WorldPose pose = version == e->poseVersion ? e->pose : ComputeWorldPose(*e->object);
     bool rebuild = e->dirty || e->layer != e->object->Layer() || BodySettingsChanged(*e);
     for (size_t k = 0; !rebuild && k < e->colliders.size(); ++k) rebuild = ShapeChanged(*e->colliders[k], pose);
     if (rebuild) Rebuild(*e);
     else if (!(pose == e->pose)) PushPose(*e, pose, true);
+    e->poseVersion = e->pose == pose ? version : 0;
   }
   anyDirty_ = false;
 }

@@ -86,6 +86,7 @@ struct ObjectEntry {
   int characterCount = 0;
   bool dirty = true;
   WorldPose pose;  // as last pushed to or read from the world
+  uint32_t poseVersion = 0;  // the transform's Version() that `pose` was computed at, 0: unknown
   int layer = 0;
   // The body, when the entry has a Rigidbody.
   std::unique_ptr<btRigidBody> body;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <map>
 #include <unordered_map>
 
@@ -130,6 +131,9 @@ struct GlRenderBackend::Impl {
   GLuint noShadow = 0;
   GLuint patterns[kSurfacePatternCount] = {};
   int patternLevels[kSurfacePatternCount] = {};
+  // The patterns' texels, generated on worker threads from the start: generating them one by one at
+  // the first frame that needs them cost a launch about 0.2 s.
+  std::future<std::vector<uint8_t>> patternTexels[kSurfacePatternCount];
   std::unordered_map<uint64_t, GpuMesh> meshes;
   Target sceneMsaa, sceneResolve, bloomA, bloomB, final, shadow;
   GLuint particleVao = 0, particleVbo = 0;
@@ -366,7 +370,8 @@ void GlRenderBackend::Impl::EnsureShadowTarget(int size) {
 GLuint GlRenderBackend::Impl::Pattern(SurfacePattern p, int baseLevel) {
   int i = static_cast<int>(p);
   if (!patterns[i]) {
-    std::vector<uint8_t> texels = GenerateSurfacePattern(p, kPatternSize);
+    std::vector<uint8_t> texels =
+        patternTexels[i].valid() ? patternTexels[i].get() : GenerateSurfacePattern(p, kPatternSize);
     glGenTextures(1, &patterns[i]);
     glBindTexture(GL_TEXTURE_2D, patterns[i]);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPatternSize, kPatternSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
@@ -608,6 +613,10 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string& error) {
     b->impl_->released = true;
     return nullptr;
   }
+  // While the level loads, the patterns are made: the first frame then only uploads them.
+  for (int i = 0; i < kSurfacePatternCount; ++i)
+    b->impl_->patternTexels[i] =
+        std::async(std::launch::async, GenerateSurfacePattern, static_cast<SurfacePattern>(i), kPatternSize);
   return b;
 }
 

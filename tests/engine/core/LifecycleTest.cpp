@@ -79,5 +79,47 @@ TEST_F(LifecycleTest, DisabledComponentsSkipUpdatesAndResumeWhenEnabled) {
   EXPECT_EQ(Log(), (std::vector<std::string>{"probe:OnEnable", "probe:Update"}));
 }
 
+// Declares only the late step; the derived class below adds a per-frame step of its own.
+class LateOnly : public ComponentOf<LateOnly> {
+ public:
+  void LateUpdate() override { Log().push_back(name + ":LateUpdate"); }
+  std::string name = "late";
+};
+class LateAndUpdate : public LateOnly {
+ public:
+  void Update() override { Log().push_back(name + ":Update"); }
+};
+
+TEST_F(LifecycleTest, EachHookRunsInCreationOrderForTheClassesThatHaveIt) {
+  auto& a = scene.CreateObject("A").AddComponent<Probe>();
+  a.label = "a";
+  scene.CreateObject("B").AddComponent<LateOnly>().name = "b";
+  auto& c = scene.CreateObject("C").AddComponent<Probe>();
+  c.label = "c";
+  scene.CreateObject("D").AddComponent<LateAndUpdate>().name = "d";  // derived without a helper of its own
+  loop.RunFrame(0.02f);
+  Log().clear();
+  loop.RunFrame(0.02f);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"a:Update", "c:Update", "d:Update", "b:LateUpdate", "d:LateUpdate"}));
+  EXPECT_EQ(a.fixedSteps, 1);  // from the frame after their Start
+  EXPECT_EQ(c.fixedSteps, 1);
+}
+
+TEST_F(LifecycleTest, ADestroyedComponentLeavesEveryHookAndACopyJoinsThem) {
+  auto& a = scene.CreateObject("A");
+  a.AddComponent<Probe>().label = "a";
+  a.AddComponent<LateOnly>().name = "a";
+  loop.RunFrame(0.02f);
+  SceneObject& copy = scene.Instantiate(a);
+  copy.GetComponent<Probe>()->label = "copy";
+  copy.GetComponent<LateOnly>()->name = "copy";
+  scene.Destroy(a);
+  Log().clear();
+  loop.RunFrame(0.02f);  // the copy starts; the original runs no more and goes at the end of the frame
+  loop.RunFrame(0.02f);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"copy:Start", "copy:Update", "copy:LateUpdate", "a:OnDisable",
+                                             "a:OnDestroy", "copy:Update", "copy:LateUpdate"}));
+}
+
 }  // namespace
 }  // namespace nl::test

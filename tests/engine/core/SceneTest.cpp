@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "tests/support/ProbeComponents.h"
@@ -64,6 +69,64 @@ TEST_F(SceneTest, WorldPoseFollowsTheParentAndReparentingKeepsIt) {
   EXPECT_NEAR(child.GetTransform().EulerAngles().y, 90, 1e-3);
   child.GetTransform().SetPosition({5, 0, 0});
   EXPECT_EQ(child.GetTransform().LocalPosition(), (Vec3{5, 0, 0}));
+}
+
+// World values are kept between reads: every change above an object must still reach it.
+TEST_F(SceneTest, AKeptWorldPoseFollowsEveryChangeAboveIt) {
+  auto& other = scene.CreateObject("Other");
+  other.GetTransform().SetLocalPosition({-3, 1, 2});
+  other.GetTransform().SetLocalEulerAngles({10, 20, 30});
+  other.GetTransform().SetLocalScale({1, 2, 1});
+  auto& top = scene.CreateObject("Top");
+  auto& mid = scene.CreateObject("Mid", &top);
+  auto& leaf = scene.CreateObject("Leaf", &mid);
+  mid.GetTransform().SetLocalPosition({0, 1, 0});
+  leaf.GetTransform().SetLocalPosition({0.5f, 0, 2});
+  leaf.GetTransform().SetLocalEulerAngles({0, 45, 0});
+
+  // What the chain gives when every local pose is composed afresh.
+  auto expectFresh = [&](const char* change) {
+    Mat4 m = leaf.GetTransform().LocalMatrix();
+    Quat q = leaf.GetTransform().LocalRotation();
+    Vec3 s = leaf.GetTransform().LocalScale();
+    for (SceneObject* p = leaf.Parent(); p; p = p->Parent()) {
+      m = p->GetTransform().LocalMatrix() * m;
+      q = p->GetTransform().LocalRotation() * q;
+      s = Scale(p->GetTransform().LocalScale(), s);
+    }
+    const Transform& t = leaf.GetTransform();
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(t.LocalToWorld().m[i], m.m[i], 1e-4) << change;
+    EXPECT_NEAR(Distance(t.Position(), {m.m[12], m.m[13], m.m[14]}), 0, 1e-4) << change;
+    const Quat r = t.Rotation(), fresh = q.Normalized();
+    EXPECT_NEAR(std::fabs(r.x * fresh.x + r.y * fresh.y + r.z * fresh.z + r.w * fresh.w), 1, 1e-5) << change;
+    EXPECT_NEAR(Distance(t.LossyScale(), s), 0, 1e-5) << change;
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"top local position", [&] { top.GetTransform().SetLocalPosition({1, 2, 3}); }},
+      {"top local angles", [&] { top.GetTransform().SetLocalEulerAngles({0, 90, 0}); }},
+      {"mid local scale", [&] { mid.GetTransform().SetLocalScale({2, 1, 3}); }},
+      {"top world position", [&] { top.GetTransform().SetPosition({4, 0, -1}); }},
+      {"mid world rotation", [&] { mid.GetTransform().SetRotation(Quat::FromEuler(30, 0, 10)); }},
+      {"mid rotate", [&] { mid.GetTransform().Rotate({0, 15, 0}); }},
+      {"top look at", [&] { top.GetTransform().LookAt({0, 5, 9}); }},
+      {"mid copies a pose", [&] { mid.GetTransform().CopyLocalFrom(other.GetTransform()); }},
+      {"mid to a new parent", [&] { mid.SetParent(&other, false); }},
+      {"the new parent moves", [&] { other.GetTransform().Translate({0, -2, 0}); }},
+      {"mid to the root keeping its pose", [&] { mid.SetParent(nullptr, true); }},
+      {"leaf itself", [&] { leaf.GetTransform().SetLocalPosition({1, 1, 1}); }},
+  };
+  expectFresh("at first");
+  for (auto& [name, change] : changes) {
+    const uint32_t before = leaf.GetTransform().Version();
+    change();
+    EXPECT_NE(leaf.GetTransform().Version(), before) << name;
+    expectFresh(name);
+  }
+  // Nothing changed, nothing new: readers may keep what they derived.
+  const uint32_t settled = leaf.GetTransform().Version();
+  leaf.GetTransform().SetLocalPosition(leaf.GetTransform().LocalPosition());
+  top.GetTransform().Position();
+  EXPECT_EQ(leaf.GetTransform().Version(), settled);
 }
 
 TEST_F(SceneTest, CopyingASubtreeCopiesComponentsAndPointsInnerReferencesAtTheCopies) {

@@ -102,6 +102,25 @@ TEST(QueryTest, FollowsCollidersAsTheyAreEnabledMovedAndDisabled) {
   EXPECT_EQ(hitName(), "DividerSouth");
 }
 
+TEST(QueryTest, FollowsACollidersParentAfterEveryStep) {
+  PhysicsLevel level;
+  SceneObject& cart = level.GetScene().CreateObject("Cart");
+  SceneObject& post = level.GetScene().CreateObject("Post", &cart);
+  post.GetTransform().SetLocalPosition({-2, 1, -1});
+  post.AddComponent<BoxCollider>();
+  auto hitName = [&] {
+    auto hit = level.Physics().Raycast({-3.5f, 1, -1}, kTowardsTarget, 10);
+    return hit ? hit->object->Name() : std::string("nothing");
+  };
+  level.Steps(2);
+  EXPECT_EQ(hitName(), "Post");
+  for (float z : {-2.5f, 0.0f, -2.5f}) {  // the cart carries the post out of the ray's way and back
+    cart.GetTransform().SetPosition({0, 0, z});
+    level.Steps(1);
+    EXPECT_EQ(hitName(), z == 0 ? "Post" : "DividerSouth") << "cart at z " << z;
+  }
+}
+
 }  // namespace
 }  // namespace nl::test
 

@@ -24,6 +24,27 @@ TEST(NullRenderer, CountsADrawPerVisibleDynamicShapeAndOneComposite) {
   EXPECT_EQ(t.Stats().triangles, 36);
 }
 
+TEST(NullRenderer, CullingFollowsAShapeThatIsCarriedOffsetOrResized) {
+  RenderTestScene t;
+  t.AddCamera();  // at z = -5, looking along +z
+  SceneObject& carrier = t.scene.CreateObject("Carrier");
+  MeshRenderer& box = t.AddBox({0, 1, 0});
+  box.Object().SetParent(&carrier);
+  auto seen = [&] {
+    t.Frame();
+    return t.Stats().meshDrawCalls == 1;
+  };
+  EXPECT_TRUE(seen());
+  carrier.GetTransform().SetPosition({0, 0, -20});  // behind the camera
+  EXPECT_FALSE(seen());
+  box.center = {0, 0, 20};  // the shape in front again, its object still behind
+  EXPECT_TRUE(seen());
+  box.center = {};
+  EXPECT_FALSE(seen());
+  box.size = {1, 1, 40};  // long enough to reach into view
+  EXPECT_TRUE(seen());
+}
+
 TEST(NullRenderer, MergesStaticShapesByMaterialAndRemergesWhenOneIsHidden) {
   RenderTestScene t;
   // Everything inside one 8 m cell of the batching grid.
