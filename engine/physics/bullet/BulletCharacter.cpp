@@ -2,7 +2,8 @@
 //   1. depenetrate: push the capsule out of anything that moved into it (a few contact passes);
 //   2. up: rise by the step offset (only when walking) plus any upward part of the move;
 //   3. side: the horizontal part, up to four sweeps that slide along what they hit; surfaces steeper
-//      than the slope limit are flattened into walls so they cannot be climbed;
+//      than the slope limit are flattened into walls so they cannot be climbed. When the lifted move
+//      stops short, the same move without the lift is tried and the one that gets further is kept;
 //   4. down: come down by what pass 2 rose plus any downward part; a walkable surface lands the
 //      capsule, a steep one slides it.
 // Every sweep stops `skinWidth` short of the surface, so the next move starts free. Flags: below for a
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -107,6 +109,26 @@ class Mover {
 
   std::vector<Hit> hits;
   uint32_t flags = kCollisionNone;
+
+  // What the move has reported so far, to undo a trial that is not kept.
+  struct State {
+    std::vector<Hit> hits;  // those after the mark only
+    size_t mark = 0;
+    uint32_t flags = kCollisionNone;
+  };
+  State Mark() const { return {{}, hits.size(), flags}; }
+  // Takes back what was reported since the mark and returns it.
+  State Undo(const State& mark) {
+    State since{{hits.begin() + static_cast<std::ptrdiff_t>(mark.mark), hits.end()}, mark.mark, flags};
+    hits.resize(mark.mark);
+    flags = mark.flags;
+    return since;
+  }
+  void Redo(State s) {
+    hits.resize(s.mark);
+    hits.insert(hits.end(), s.hits.begin(), s.hits.end());
+    flags = s.flags;
+  }
 
   Vec3 Depenetrate(Vec3 pos) {
     for (int pass = 0; pass < kDepenetrationPasses; ++pass) {
@@ -271,8 +293,33 @@ uint32_t BulletPhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& 
 
   // Up: the upward part of the move reports a ceiling; the step lift alone does not.
   m.Rise(pos, up, true);
-  const float lifted = m.Rise(pos, step, false);
-  if (walking) pos = m.Side(pos, horizontal);
+  const Vec3 base = pos;
+  const Mover::State beforeLift = m.Mark();
+  float lifted = m.Rise(pos, step, false);
+  if (walking) {
+    pos = m.Side(pos, horizontal);
+    // The lift can put the head into something the plain move passes under (a slab edge over a stair
+    // going down, a low beam). When the lifted move stops short, or the lift itself was cut by
+    // something above, try the plain move too and keep whichever gets further along the way.
+    const float length = horizontal.Length();
+    const Vec3 way = horizontal / length;
+    const float liftedGot = Dot(pos - base, way);
+    const bool liftCut = lifted < step - kMinMove;
+    if (liftCut || liftedGot < length - kMinMove) {
+      const Vec3 liftedPos = pos;
+      Mover::State liftedReports = m.Undo(beforeLift);
+      const Vec3 plain = m.Side(base, horizontal);
+      const float plainGot = Dot(plain - base, way);
+      // On a tie the lift wins (it may have cleared a step), unless something above cut it.
+      if (plainGot > liftedGot + kMinMove || (liftCut && plainGot >= liftedGot - kMinMove)) {
+        pos = plain;
+        lifted = 0;
+      } else {
+        m.Redo(std::move(liftedReports));
+        pos = liftedPos;
+      }
+    }
+  }
   float down = lifted + std::max(-displacement.y, 0.0f);
   if (down > kMinMove) pos = m.Down(pos, down);
 

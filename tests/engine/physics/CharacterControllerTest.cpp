@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -38,6 +39,43 @@ TEST(CharacterControllerTest, ClimbsTheStairsToTheUpperFloor) {
   EXPECT_GT(c.Pos().z, 3.5f);
   EXPECT_TRUE(c.cc.IsGrounded());
   EXPECT_TRUE(c.cc.Flags() & kCollisionBelow);
+}
+
+// A stair in the yard rising 3 m towards +x in 16 risers, its top meeting an upper floor whose slab
+// (0.2 thick) also reaches back over the foot of the stair: walking down, the step lift would put the
+// head into the side of that slab while the plain move passes under it.
+TEST(CharacterControllerTest, WalksDownAStairUnderTheUpperSlabsEdgeAndBackUp) {
+  Capsule c;
+  Scene& scene = c.level.GetScene();
+  const float x0 = -20, run = 0.26f, rise = 3.0f / 16, z = 6;
+  auto box = [&](const std::string& name, Vec3 lo, Vec3 hi) {
+    SceneObject& o = scene.CreateObject(name);
+    o.GetTransform().SetPosition((lo + hi) * 0.5f);
+    o.AddComponent<BoxCollider>().size = hi - lo;
+  };
+  for (int i = 1; i <= 15; ++i)
+    box("Step" + std::to_string(i), {x0 + (i - 1) * run, 0, z - 0.5f}, {x0 + i * run, i * rise, z + 0.5f});
+  box("Landing", {x0 + 15 * run, 2.8f, z - 0.5f}, {x0 + 15 * run + 2, 3.0f, z + 0.5f});
+  box("SlabOverTheFoot", {x0 - 2, 2.8f, z - 0.5f}, {x0 + 1.0f, 3.0f, z + 0.5f});
+
+  c.obj.GetTransform().SetPosition({x0 + 15 * run + 1, 3.0f + 0.82f, z});
+  c.level.Steps(5);
+  ASSERT_TRUE(c.cc.IsGrounded());
+  auto walkUntil = [&](Vec3 dir, auto arrived) {
+    for (int i = 0; i < 200; ++i) {  // 4 s for 5 m
+      c.Walk(dir, 1);
+      if (arrived()) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(walkUntil({-1, 0, 0}, [&] { return c.Pos().x < x0 - 0.5f; })) << "stopped on the stair at " << c.Pos().x;
+  EXPECT_NEAR(c.Pos().y, 0.82f, 0.05f);
+  EXPECT_TRUE(c.cc.IsGrounded());
+
+  EXPECT_TRUE(walkUntil({1, 0, 0}, [&] { return c.Pos().x > x0 + 15 * run + 0.5f; }))
+      << "stopped on the way up at " << c.Pos().x;
+  EXPECT_NEAR(c.Pos().y, 3.0f + 0.82f, 0.05f);
+  EXPECT_TRUE(c.cc.IsGrounded());
 }
 
 TEST(CharacterControllerTest, SlidesAlongAWallGroundedWithSideAndBelowFlags) {

@@ -99,7 +99,7 @@ TEST_F(HouseWalkTest, ThePlayerWalksBothFloorsByTouchKeyboardAndGamepad) {
 // Waits for the house or the capsule: going down, the capsule stops at x = 3.74 beside the upper slab's
 // edge (x = 3.5), where its step lift raises its head into the edge's side. An edge at x <= 3.3, or a
 // capsule that drops the lift when the lifted side move meets a wall above the step, lets it through.
-TEST_F(HouseWalkTest, DISABLED_ThePlayerWalksDownTheMainStairAndBackUp) {
+TEST_F(HouseWalkTest, ThePlayerWalksDownTheMainStairAndBackUp) {
   Play();
   Body().SetPosition({7.0f, 3.22f, 1.0f});  // at the head of the stair
   Face(270);
