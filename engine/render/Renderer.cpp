@@ -91,6 +91,7 @@ void Renderer::Unregister(ParticleEffect* p) { RemoveValue(particles_, p); }
 void Renderer::Register(MeshRenderer* r) {
   if (std::find(renderers_.begin(), renderers_.end(), r) != renderers_.end()) return;
   renderers_.push_back(r);
+  unbatchedStale_ = true;
   if (!batched_ || !r->isStatic) return;
   // A static renderer that appears after the load joins (or starts) the batch of its material and cell.
   const Material* m = Library().Find(r->material.name);
@@ -119,6 +120,7 @@ void Renderer::Register(MeshRenderer* r) {
 
 void Renderer::Unregister(MeshRenderer* r) {
   RemoveValue(renderers_, r);
+  unbatchedStale_ = true;
   if (r->batchIndex >= 0 && static_cast<size_t>(r->batchIndex) < batches_.size()) {
     RemoveValue(batches_[static_cast<size_t>(r->batchIndex)]->members, r);
     dirtyBatches_.push_back(static_cast<size_t>(r->batchIndex));
@@ -146,6 +148,7 @@ void Renderer::BuildStaticBatches() {
   for (auto& b : batches_) backend_->ReleaseMesh(b->mesh.id);
   batches_.clear();
   dirtyBatches_.clear();
+  unbatchedStale_ = true;
   std::map<std::tuple<int, int, int, bool>, size_t> byKey;
   for (MeshRenderer* r : renderers_) {
     r->batchIndex = -1;
@@ -237,8 +240,15 @@ void Renderer::BuildPlan(Scene& scene) {
     item.bounds = b->mesh.bounds;
     plan_.items.push_back(item);
   }
-  for (MeshRenderer* r : renderers_) {
-    if (r->batchIndex >= 0 || !r->IsActiveAndEnabled()) continue;
+  if (unbatchedStale_) {
+    unbatched_.clear();
+    for (MeshRenderer* r : renderers_)
+      if (r->batchIndex < 0) unbatched_.push_back(r);
+    unbatchedStale_ = false;
+  }
+  for (MeshRenderer* r : unbatched_) {
+    // Registered renderers are enabled and active (they leave in OnDisable); the flag says so cheaply.
+    if (!r->enabledCalled_) continue;
     const MeshData& mesh = r->Mesh();
     if (mesh.indices.empty()) continue;
     const Material* m = lib.Find(r->material.name);
@@ -388,6 +398,7 @@ void Renderer::OnShutdown(Scene&) {
   backend_->Shutdown();
   cameras_.clear();
   renderers_.clear();
+  unbatched_.clear();
   lights_.clear();
   particles_.clear();
   overlays_.clear();

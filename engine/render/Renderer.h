@@ -137,6 +137,9 @@ class Renderer : public Subsystem {
 
   std::vector<Camera*> cameras_;
   std::vector<MeshRenderer*> renderers_;
+  // The registered renderers that are in no batch, drawn one by one; remade when either list changes.
+  std::vector<MeshRenderer*> unbatched_;
+  bool unbatchedStale_ = true;
   std::vector<Light*> lights_;
   std::vector<ParticleEffect*> particles_;
   std::vector<std::pair<int, RenderOverlay*>> overlays_;

@@ -45,6 +45,27 @@ TEST(NullRenderer, CullingFollowsAShapeThatIsCarriedOffsetOrResized) {
   EXPECT_TRUE(seen());
 }
 
+TEST(NullRenderer, ShapesAddedHiddenOrDestroyedAtRunTimeChangeTheNextFramesCount) {
+  RenderTestScene t;
+  t.AddCamera();
+  MeshRenderer& a = t.AddBox({-1, 1, 0});
+  t.Frame();
+  EXPECT_EQ(t.Stats().meshDrawCalls, 1);
+  MeshRenderer& b = t.AddBox({1, 1, 0});
+  t.Frame();
+  EXPECT_EQ(t.Stats().meshDrawCalls, 2);
+  a.SetEnabled(false);
+  t.Frame();
+  EXPECT_EQ(t.Stats().meshDrawCalls, 1);
+  t.scene.Destroy(b.Object());
+  t.Frame();  // gone at the end of this frame
+  t.Frame();
+  EXPECT_EQ(t.Stats().meshDrawCalls, 0);
+  a.SetEnabled(true);
+  t.Frame();
+  EXPECT_EQ(t.Stats().meshDrawCalls, 1);
+}
+
 TEST(NullRenderer, MergesStaticShapesByMaterialAndRemergesWhenOneIsHidden) {
   RenderTestScene t;
   // Everything inside one 8 m cell of the batching grid.
