@@ -22,6 +22,7 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@bash bench/game/launch.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)
