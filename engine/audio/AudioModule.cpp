@@ -48,8 +48,11 @@ std::optional<std::string> InstallAudio(Scene& scene, const AudioOptions& option
   system->SetClipsSource(std::filesystem::path(file).filename().string());
   auto err = system->Clips().LoadFile(file);
   if (real && options.preload && !err) {
-    system->Clips().RenderAll();
-    for (const std::string& n : system->Clips().Names()) real->Preload(*system->Clips().Find(n));
+    // The clips render while the level loads, and reach the device before the first frame.
+    system->Clips().StartRendering();
+    system->PreloadAfterLoad([real, clips = &system->Clips()] {
+      for (const std::string& n : clips->Names()) real->Preload(*clips->Find(n));
+    });
   }
   scene.AddSubsystem(std::move(system));
   return err;

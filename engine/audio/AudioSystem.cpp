@@ -13,6 +13,13 @@ namespace nl {
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) {}
 
+void AudioSystem::OnLevelLoaded(Scene&) {
+  if (!preload_) return;
+  auto preload = std::move(preload_);
+  preload_ = nullptr;
+  preload();
+}
+
 AudioSystem::~AudioSystem() {
   for (AudioSource* s : sources_) s->Detach();
   for (AudioListener* l : listeners_) l->Detach();

@@ -6,6 +6,7 @@
 // While the platform reports the game in the background every sound holds. Main thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,6 +49,10 @@ class AudioSystem : public Subsystem {
   void SetPaused(bool paused);
   bool Paused() const { return manualPause_ || background_; }
 
+  // Called once the level has loaded (so the clips rendered meanwhile): uploads them to the device.
+  void PreloadAfterLoad(std::function<void()> preload) { preload_ = std::move(preload); }
+
+  void OnLevelLoaded(Scene& scene) override;
   void OnPollInput(Scene& scene) override;
   void OnPresent(Scene& scene) override;
   void OnShutdown(Scene& scene) override;
@@ -65,6 +70,7 @@ class AudioSystem : public Subsystem {
   std::string clipsSource_ = "the clip library";
   std::vector<AudioSource*> sources_;
   std::vector<AudioListener*> listeners_;
+  std::function<void()> preload_;
   void ApplyPause();
 
   float volume_ = 1;

@@ -35,6 +35,7 @@ std::optional<std::string> ClipLibrary::LoadFile(const std::string& path) {
 
 std::optional<std::string> ClipLibrary::LoadText(const std::string& text, const std::string& name,
                                                  const std::string& baseDir) {
+  FinishRendering();
   nlohmann::json doc;
   try {
     doc = nlohmann::json::parse(text);
@@ -82,6 +83,7 @@ std::optional<std::string> ClipLibrary::LoadText(const std::string& text, const 
 }
 
 const AudioClip& ClipLibrary::Add(std::string name, std::vector<float> samples, int sampleRate) {
+  FinishRendering();
   AudioClip clip(name, std::move(samples), sampleRate);
   auto& slot = clips_[name];
   if (slot) *slot = std::move(clip);
@@ -90,22 +92,34 @@ const AudioClip& ClipLibrary::Add(std::string name, std::vector<float> samples, 
 }
 
 const AudioClip* ClipLibrary::Find(std::string_view name) const {
+  FinishRendering();
   auto it = clips_.find(name);
   return it == clips_.end() ? nullptr : it->second.get();
 }
 
 std::vector<std::string> ClipLibrary::Names() const {
+  FinishRendering();
   std::vector<std::string> out;
   for (auto& [n, c] : clips_) out.push_back(n);
   return out;
 }
 
 void ClipLibrary::RenderAll() const {
+  StartRendering();
+  FinishRendering();
+}
+
+void ClipLibrary::StartRendering() const {
   // Each clip renders on its own from its own definition, so they can all render at once.
-  std::vector<std::future<void>> jobs;
+  FinishRendering();
   for (auto& [n, c] : clips_)
-    if (!c->SamplesReady()) jobs.push_back(std::async(std::launch::async, [clip = c.get()] { clip->Samples(); }));
-  for (auto& j : jobs) j.get();
+    if (!c->SamplesReady())
+      rendering_.push_back(std::async(std::launch::async, [clip = c.get()] { clip->Samples(); }));
+}
+
+void ClipLibrary::FinishRendering() const {
+  for (auto& j : rendering_) j.get();
+  rendering_.clear();
 }
 
 }  // namespace nl

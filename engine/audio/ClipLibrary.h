@@ -1,8 +1,10 @@
 // Every clip the game can play, by name: synthesised from a clips file (see ClipSynth.h) or read from
 // WAV files it names. Owned by the AudioSystem; clips keep their address for the library's lifetime.
-// Main thread only.
+// Main thread only; between StartRendering() and the next lookup, clips render on worker threads, and
+// every lookup or change waits for them first.
 #pragma once
 
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,9 +33,13 @@ class ClipLibrary {
 
   // Renders every clip that has no samples yet (a real device wants them all before the first frame).
   void RenderAll() const;
+  // The same on worker threads, returning at once: the game loads its level meanwhile.
+  void StartRendering() const;
+  void FinishRendering() const;
 
  private:
   std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;
+  mutable std::vector<std::future<void>> rendering_;  // after clips_: joined before they go
 };
 
 // The clips file used when none is given: $NIGHTLATCH_ASSETS/audio/clips.json, else

@@ -55,6 +55,23 @@ TEST(ClipSynthTest, RenderingIsDeterministicAndVariantsDiffer) {
   EXPECT_NE(a.Find("tick1")->Samples(), a.Find("tick2")->Samples());
 }
 
+TEST(ClipSynthTest, ClipsRenderedOnWorkersMatchAndEveryLookupWaitsForThem) {
+  const std::string text = R"({"clips": {"tick": {"length": 0.3, "variants": 3, "layers": [
+      {"source": "noise", "env": {"decay": [0.01, 0.2]}, "gain": [0.5, 1]}]}}})";
+  ClipLibrary now = LoadOrFail(text), background = LoadOrFail(text), changed = LoadOrFail(text);
+  background.StartRendering();
+  for (const char* name : {"tick1", "tick2", "tick3"}) {
+    const AudioClip* c = background.Find(name);
+    ASSERT_TRUE(c) << name;
+    EXPECT_TRUE(c->SamplesReady()) << name;
+    EXPECT_EQ(c->Samples(), now.Find(name)->Samples()) << name;
+  }
+  changed.StartRendering();
+  changed.Add("tick2", {0.5f, -0.5f});  // replacing a clip waits for its rendering too
+  EXPECT_EQ(changed.Find("tick2")->Samples(), (std::vector<float>{0.5f, -0.5f}));
+  EXPECT_EQ(changed.Find("tick3")->Samples(), now.Find("tick3")->Samples());
+}
+
 TEST(ClipSynthTest, ALoopLeadsFromItsLastSampleIntoItsFirstWithoutAJump) {
   // 215.3 Hz does not fit a whole number of cycles into 1 s, and the noise never repeats: both would
   // click at the seam if the loop were cut, not blended.
