@@ -28,9 +28,15 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 LEVELS = os.path.join(ROOT, "assets", "levels")
 
 
-def write(path, data):
+def write(path, data, compact=False):
+    """Writes JSON; the big generated geometry files are compact (one top-level object per line), as
+    they are read far more often by the game than by people."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    text = json.dumps(data, indent=1, ensure_ascii=False)
+    if compact:
+        rows = [json.dumps(o, ensure_ascii=False, separators=(",", ":")) for o in data["objects"]]
+        text = '{"objects":[\n' + ",\n".join(rows) + "\n]}"
+    else:
+        text = json.dumps(data, indent=1, ensure_ascii=False)
     with open(path, "w", encoding="utf-8") as f:
         f.write(text + "\n")
 
@@ -107,9 +113,9 @@ def main():
     for name, obj in prefabs.items():
         write(os.path.join(LEVELS, "prefabs", "%s.json" % name), obj.json())
 
-    write(os.path.join(LEVELS, "house", "building.json"), {"objects": [o.json() for o in struct]})
-    write(os.path.join(LEVELS, "house", "furniture.json"), {"objects": [o.json() for o in furn]})
-    write(os.path.join(LEVELS, "house", "mechanisms.json"), {"objects": [o.json() for o in mech]})
+    write(os.path.join(LEVELS, "house", "building.json"), compact=True, data={"objects": [o.json() for o in struct]})
+    write(os.path.join(LEVELS, "house", "furniture.json"), compact=True, data={"objects": [o.json() for o in furn]})
+    write(os.path.join(LEVELS, "house", "mechanisms.json"), compact=True, data={"objects": [o.json() for o in mech]})
     write(os.path.join(LEVELS, "house", "actors.json"), {"objects": [o.json() for o in actors]})
 
     screens = ui.build_screens()

@@ -90,9 +90,9 @@ def ui_patch(names, texts):
 PLAY = ["0.3 click ButtonPlay", "0.8 click ButtonTaskPlay"]  # the real way into a run
 
 
-def shot(frames=240, patches=None, widgets=(), texts=None, script=(), menu=True):
+def shot(frames=240, patches=None, widgets=(), texts=None, script=(), menu=True, prefs=None):
     return dict(frames=frames, patches=patches or {}, widgets=list(widgets), texts=texts or {}, script=list(script),
-                menu=menu)
+                menu=menu, prefs=prefs or {})
 
 
 def menu_view(**kw):
@@ -113,6 +113,10 @@ SHOTS = {
     "room_living": shot(30, {**layers(), **NO_MENU, **view_from((-2.3, 1.05, 2.1), (8, 300, 0))}, menu=False),
     "room_kitchen": shot(30, {**layers(), **NO_MENU, **view_from((6.9, 1.05, 1.9), (10, 292, 0))}, menu=False),
     "room_bedroom": shot(30, {**layers(), **NO_MENU, **view_from((6.9, 1.05, -0.85), (12, 222, 0))}, menu=False),
+    # the lowest quality level: half the pixels, two lamps, no shadows (the menu applies the stored level)
+    "room_living_fastest": shot(60, {**layers(), **view_from((-2.3, 1.05, 2.1), (8, 300, 0)),
+                                     "CanvasMenu": {"active": False}},
+                                prefs={"orvik_qsLevel": 0}),
     "upper_corridor": shot(300, {**play_from((-7.3, 4.05, 0.5), (6, 90, 0))}, ["ButtonOpen"],
                            {"TextInfo": "Find a safe code.", "TextOpenClose": ""}, script=PLAY),
     "yard": shot(30, {**layers(), **NO_MENU, **view_from((11.6, 0.65, -13.5), (4, 320, 0))}, menu=False),
@@ -152,18 +156,19 @@ SHOTS = {
                                 script=PLAY),
     "dialog_sensitivity": shot(300, {**play_from((-5.2, 1.05, 0.4), (8, 90, 0))}, group("SensitivityDialog"),
                                script=PLAY),
-    "lockpicking": shot(300, {**play_from((0.0, 0.7, 11.6), (6, 0, 0))}, group("Atrakinimas"), script=PLAY),
-    "trap_setting": shot(300, {**play_from((4.0, 1.05, 2.6), (30, 20, 0))}, group("SpastoStatymas"),
-                         script=PLAY),
+    "lockpicking": shot(300, {**play_from((0.0, 0.7, 11.9), (6, 0, 0)),
+                              "UnlockProgessImage": {"components": {"Image": {"fillAmount": 0.62}}}},
+                        group("Atrakinimas"), script=PLAY),
+    "trap_setting": shot(300, {**play_from((4.0, 1.05, 2.6), (30, 20, 0)),
+                               "TrapProgessImage": {"components": {"Image": {"fillAmount": 0.35}}}},
+                         group("SpastoStatymas"), script=PLAY),
     "keypad": shot(60, {**NO_MENU, **layers("CanvasSeifas"), **view_from((-6.5, 1.05, 3.9), (20, 310, 0))},
                    texts={"TextSeifoKodas": "047"}, menu=False),
-    "success": shot(60, {**NO_MENU, **layers("CanvasSuccess"), **view_from((0.0, 0.7, 11.6), (6, 0, 0)),
-                         "ImageTimeCurrent": {"components": {"Image": {"fillAmount": 0.37}}},
-                         "ImageTimeBest": {"components": {"Image": {"fillAmount": 0.3}}}},
-                    texts={"TextTime": "03:42", "TextBestTime": "(02:58)", "TextTimeHeader": "Time"}, menu=False),
-    "failure": shot(60, {**NO_MENU, **layers("CanvasFail"), **view_from((5.6, 0.35, -3.4), (-20, 200, 30)),
-                         "FadeImageFail": {"components": {"Image": {"color": [0, 0, 0, 0.35]}}}},
-                    ["EndingImage"], menu=False),
+    # the real ends of a run, a few seconds after Play
+    "success": shot(420, play_from((0.0, 0.7, 12.4), (8, 0, 0)),
+                    script=PLAY + ["3.0 call Player PlayerManager.CompleteEscape"], prefs={"orvik_bestTime": 215}),
+    "failure": shot(300, play_from((5.4, 1.0, -2.9), (0, 180, 0)),
+                    script=PLAY + ["3.0 call Player PlayerManager.GameOver"], prefs={"orvik_difficulty": 1}),
 }
 
 
@@ -171,17 +176,18 @@ def run(app, name, out_dir, tmp):
     s = SHOTS[name]
     patches = dict(s["patches"])
     for k, v in ui_patch(s["widgets"], s["texts"]).items():
-        if k in patches:
-            patches[k].setdefault("components", {}).update(v["components"])
-        else:
-            patches[k] = v
+        comps = patches.setdefault(k, {}).setdefault("components", {})
+        for cls, fields in v["components"].items():
+            comps.setdefault(cls, {}).update(fields)
     path = os.path.join(tmp, name + ".json")
     with open(path, "w") as f:
         json.dump({"include": [HOUSE], "patches": patches}, f)
     prefs = os.path.join(tmp, name + "-prefs")
     os.makedirs(prefs, exist_ok=True)
+    stored = json.loads(json.dumps(PREFS))
+    stored["int"].update(s["prefs"])
     with open(os.path.join(prefs, "prefs.json"), "w") as f:
-        json.dump(PREFS, f)
+        json.dump(stored, f)
     args = [app, "--level", path, "--frames", str(s["frames"]), "--screenshot", os.path.join(out_dir, name + ".png"),
             "--prefs", prefs]
     if s["script"]:

@@ -359,7 +359,7 @@ def wheel_dialog():
     g.child(label("WheelText", (cx, H - 50), (800, 60), "", 30, INK, on=False))
     # the prize won
     pos, size = (cx, cy), (560, 360)
-    g.child(panel("PrizeDialog", pos, size))
+    g.child(panel("PrizeDialog", pos, size, color=[0.09, 0.075, 0.07, 1]))
     g.child(image(ui("PrizeImage", (cx, cy + 60), (140, 140)), "iconCoin", AMBER, on=False, preserveAspect=True,
                   raycast=False))
     g.child(label("PrizeText", (cx, cy - 50), (400, 80), "", 56, AMBER, on=False, bold=True))
@@ -493,8 +493,8 @@ def gameplay_canvas():
     slider = ui("SliderSensitivity", (pos[0], pos[1] + 50), (620, 96))
     slider.add("Slider", {"minValue": 0.05, "maxValue": 2.0, "value": 0.5, "handleRect": "HandleSensitivity",
                           "targetGraphic": "HandleSensitivity", "transition": "colorTint", "enabled": False})
-    track = rect(Obj("BackgroundSensitivity"), (0, 0), (0, -66), anchor=(0, 0.5), anchor_max=(1, 0.5))
-    image(track, "pill", PANEL2, "sliced", on=False)
+    track = rect(Obj("BackgroundSensitivity"), (0, 0), (0, 28), anchor=(0, 0.5), anchor_max=(1, 0.5))
+    image(track, "rounded", PANEL2, "sliced", on=False, pixelsPerUnitMultiplier=3)
     slider.child(track)
     area = rect(Obj("HandleAreaSensitivity"), (0, 0), (-60, 0), anchor=(0, 0), anchor_max=(1, 1))
     knob = rect(Obj("HandleSensitivity"), (0, 0), (72, 72), anchor=(0.5, 0.5))
