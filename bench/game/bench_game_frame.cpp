@@ -26,6 +26,7 @@
 #include "bench/game/ChaseKeeper.h"
 #include "bench/game/GameSession.h"
 #include "engine/core/Scene.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/render/Renderer.h"
 
 namespace nl::bench {
@@ -252,7 +253,7 @@ void BM_Launch(benchmark::State& state) {
   SessionOptions options;
   options.offscreen = state.range(0) != 0;
   options.nullAudio = !options.offscreen;
-  double build = 0, load = 0, frame = 0, teardown = 0;
+  double build = 0, load = 0, frame = 0, teardown = 0, navmesh = 0;
   double firstBuild = -1, firstLoad = -1, firstFrame = -1;
   for (auto _ : state) {
     auto session = std::make_unique<GameSession>(options);
@@ -260,6 +261,7 @@ void BM_Launch(benchmark::State& state) {
       state.SkipWithError(error->c_str());
       return;
     }
+    if (const NavMesh* nav = session->GetScene().Get<NavMesh>()) navmesh += nav->BuildMilliseconds();
     const auto t0 = Steady::now();
     session->Frames(1);
     const auto t1 = Steady::now();
@@ -273,6 +275,7 @@ void BM_Launch(benchmark::State& state) {
   const double n = static_cast<double>(state.iterations());
   state.counters["runtime_ms"] = build * 1e3 / n;
   state.counters["level_ms"] = load * 1e3 / n;
+  state.counters["navmesh_ms"] = navmesh / n;  // of level_ms
   state.counters["frame_ms"] = frame * 1e3 / n;
   state.counters["exit_ms"] = teardown * 1e3 / n;
   state.counters["first_runtime_ms"] = firstBuild * 1e3;
