@@ -366,5 +366,28 @@ TEST_F(HouseContract, NavigationJoinsCheckpointsFloorsAndRooms) {
   EXPECT_TRUE(PathExists(Obj("Enemy").GetTransform().Position(), Obj("SkalbKambAukstas1_Door5").GetTransform().Position()));
 }
 
+TEST_F(HouseContract, TheGhostCrossesBetweenInsideAndOutsideThroughItsVolume) {
+  // the ghost's way out and back in runs through the volume that tells it where it is, whichever
+  // inside and outside places it walks between (the key door stays off its map)
+  NavMesh* nav = GetScene().Get<NavMesh>();
+  SceneObject& border = Obj("LaukoRiba");
+  Vec3 c = border.GetTransform().Position();
+  Vec3 half = border.GetComponent<BoxCollider>()->size * 0.5f;
+  auto inside = [&](const Vec3& p) {
+    return std::fabs(p.x - c.x) <= half.x && std::fabs(p.z - c.z) <= half.z;
+  };
+  std::vector<SceneObject*> spots = Subtree(Obj("EnemySpots"));
+  for (size_t in : {size_t{0}, size_t{1}, size_t{12}}) {
+    for (size_t out : {size_t{14}, spots.size() - 1}) {
+      NavMeshPath path;
+      ASSERT_TRUE(nav->CalculatePath(spots[in]->GetTransform().Position(), spots[out]->GetTransform().Position(), path));
+      bool crossed = false;
+      for (size_t i = 0; i + 1 < path.corners.size() && !crossed; ++i)
+        for (float t = 0; t <= 1.0f && !crossed; t += 0.02f) crossed = inside(Lerp(path.corners[i], path.corners[i + 1], t));
+      EXPECT_TRUE(crossed) << spots[in]->Name() << " -> " << spots[out]->Name();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace nl
