@@ -1,5 +1,7 @@
 #include "engine/anim/AnimatorController.h"
 
+#include "engine/core/JsonPointer.h"
+
 #include <algorithm>
 #include <limits>
 #include <map>
@@ -29,19 +31,9 @@ namespace {
   throw FieldError{path, expected, std::move(got)};
 }
 
-std::string Escape(const std::string& key) {
-  std::string out;
-  for (char c : key) {
-    if (c == '~') out += "~0";
-    else if (c == '/') out += "~1";
-    else out += c;
-  }
-  return out;
-}
-
 void CheckKeys(const Json& j, const std::string& path, const std::set<std::string>& allowed, const std::string& what) {
   for (auto& [k, v] : j.items())
-    if (!allowed.count(k)) Fail(path + "/" + Escape(k), "a key of " + what, "\"" + k + "\"");
+    if (!allowed.count(k)) Fail(path + "/" + EscapeJsonPointer(k), "a key of " + what, "\"" + k + "\"");
 }
 
 float Number(const Json& j, const std::string& path, float lo, const char* expected) {
@@ -186,7 +178,7 @@ std::shared_ptr<const AnimatorController> ParseAnimatorController(const Json& j)
     const Json& ps = j["parameters"];
     if (!ps.is_object()) Fail("/parameters", "an object of parameters: \"name\": \"trigger\" | \"bool\" | true | false");
     for (auto& [name, v] : ps.items()) {
-      std::string at = "/parameters/" + Escape(name);
+      std::string at = "/parameters/" + EscapeJsonPointer(name);
       AnimParam p;
       p.name = name;
       if (v.is_boolean()) {
@@ -209,7 +201,7 @@ std::shared_ptr<const AnimatorController> ParseAnimatorController(const Json& j)
     if (!cs.is_object()) Fail("/clips", "an object of clips by name");
     for (auto& [name, v] : cs.items()) {
       clipIndex[name] = static_cast<int>(ctl->clips.size());
-      ctl->clips.push_back(ReadClip(name, v, "/clips/" + Escape(name)));
+      ctl->clips.push_back(ReadClip(name, v, "/clips/" + EscapeJsonPointer(name)));
     }
   }
 
@@ -265,8 +257,8 @@ std::shared_ptr<const AnimatorController> ParseAnimatorController(const Json& j)
         for (auto& [name, v] : bs.items()) {
           int p = ctl->FindParam(name);
           if (p < 0 || ctl->params[static_cast<size_t>(p)].type != AnimParamType::Bool)
-            Fail(tat + "/bools/" + Escape(name), "the name of a bool under \"parameters\"", "\"" + name + "\"");
-          if (!v.is_boolean()) Fail(tat + "/bools/" + Escape(name), "a bool");
+            Fail(tat + "/bools/" + EscapeJsonPointer(name), "the name of a bool under \"parameters\"", "\"" + name + "\"");
+          if (!v.is_boolean()) Fail(tat + "/bools/" + EscapeJsonPointer(name), "a bool");
           tr.bools.emplace_back(p, v.get<bool>());
         }
         any = true;

@@ -1,5 +1,7 @@
 #include "engine/anim/ControllerRef.h"
 
+#include "engine/core/JsonPointer.h"
+
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/ControllerLibrary.h"
 #include "engine/core/ComponentRegistry.h"
@@ -10,21 +12,11 @@ namespace nl {
 
 namespace {
 
-std::string Escape(const std::string& key) {
-  std::string out;
-  for (char c : key) {
-    if (c == '~') out += "~0";
-    else if (c == '/') out += "~1";
-    else out += c;
-  }
-  return out;
-}
-
 }  // namespace
 
 std::optional<FieldError> CheckControllerFor(const AnimatorController& ctl, Scene& scene, SceneObject& owner) {
   for (const AnimationClip& clip : ctl.clips) {
-    std::string at = "/clips/" + Escape(clip.name);
+    std::string at = "/clips/" + EscapeJsonPointer(clip.name);
     for (const AnimTrack& t : clip.tracks)
       if (!t.target.empty() && !owner.FindChild(t.target))
         return FieldError{at + "/tracks/" + std::to_string(t.source) + "/target", "a path below " + owner.Path(),

@@ -1,5 +1,7 @@
 #include "engine/audio/ClipSynth.h"
 
+#include "engine/core/JsonPointer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -441,16 +443,6 @@ ClipDefinition ReadClip(const std::string& name, const Json& j, const std::strin
   return d;
 }
 
-std::string Escape(const std::string& key) {
-  std::string out;
-  for (char c : key) {
-    if (c == '~') out += "~0";
-    else if (c == '/') out += "~1";
-    else out += c;
-  }
-  return out;
-}
-
 // ---------------------------------------------------------------------------------------------------
 // Rendering
 
@@ -808,7 +800,7 @@ ParsedClipFile ParseClipFile(const Json& doc) {
     out.clips.push_back(std::move(c));
   };
   for (auto& [name, j] : doc["clips"].items()) {
-    std::string path = "/clips/" + Escape(name);
+    std::string path = "/clips/" + EscapeJsonPointer(name);
     if (name.empty()) Fail(path, "a non-empty clip name");
     if (!j.is_object()) Fail(path, "a clip {\"length\", \"layers\"} or {\"file\"}");
     if (j.contains("file")) {

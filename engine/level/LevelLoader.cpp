@@ -1,5 +1,7 @@
 #include "engine/level/LevelLoader.h"
 
+#include "engine/core/JsonPointer.h"
+
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -26,16 +28,6 @@ std::string Got(const Json& j) {
   std::string s = j.dump();
   if (s.size() > 60) s = s.substr(0, 57) + "...";
   return s;
-}
-
-std::string EscapePointer(const std::string& key) {
-  std::string out;
-  for (char c : key) {
-    if (c == '~') out += "~0";
-    else if (c == '/') out += "~1";
-    else out += c;
-  }
-  return out;
 }
 
 struct Prefab {
@@ -69,7 +61,7 @@ class Session {
     if (!doc.is_object()) Fail(file, "", "an object with \"objects\"", Got(doc));
     for (auto& [k, v] : doc.items())
       if (k != "layers" && k != "prefabs" && k != "include" && k != "objects" && k != "patches")
-        Fail(file, "/" + EscapePointer(k), "one of \"layers\", \"prefabs\", \"include\", \"objects\", \"patches\"",
+        Fail(file, "/" + EscapeJsonPointer(k), "one of \"layers\", \"prefabs\", \"include\", \"objects\", \"patches\"",
              "an unknown key");
     if (doc.contains("layers")) ReadLayers(doc["layers"], file);
     if (doc.contains("prefabs")) ReadPrefabs(doc["prefabs"], file, baseDir);
@@ -96,7 +88,7 @@ class Session {
       const Json& patches = doc["patches"];
       if (!patches.is_object()) Fail(file, "/patches", "an object from object name or path to changes", Got(patches));
       for (auto& [k, v] : patches.items()) {
-        std::string at = "/patches/" + EscapePointer(k);
+        std::string at = "/patches/" + EscapeJsonPointer(k);
         SceneObject* target = scene_.Find(k);
         if (!target) Fail(file, at, "the name or path of an existing object", "\"" + k + "\" (no such object)");
         Apply(*target, v, file, at, 0, false);
@@ -109,7 +101,7 @@ class Session {
       for (auto& f : p.cls->fields) {
         if (!f.resolve) continue;
         if (auto err = f.resolve(*p.component, scene_, p.component->Object()))
-          Fail(p.file, p.path + "/" + EscapePointer(f.name) + err->subPath, err->expected,
+          Fail(p.file, p.path + "/" + EscapeJsonPointer(f.name) + err->subPath, err->expected,
                err->got.empty() ? "an unresolvable value" : err->got);
       }
     }
@@ -146,7 +138,7 @@ class Session {
   void ReadLayers(const Json& layers, const std::string& file) {
     if (!layers.is_object()) Fail(file, "/layers", "an object from layer number to name", Got(layers));
     for (auto& [k, v] : layers.items()) {
-      std::string path = "/layers/" + EscapePointer(k);
+      std::string path = "/layers/" + EscapeJsonPointer(k);
       int index = -1;
       try {
         size_t used = 0;
@@ -163,7 +155,7 @@ class Session {
   void ReadPrefabs(const Json& prefabs, const std::string& file, const fs::path& baseDir) {
     if (!prefabs.is_object()) Fail(file, "/prefabs", "an object from prefab name to definition", Got(prefabs));
     for (auto& [k, v] : prefabs.items()) {
-      std::string path = "/prefabs/" + EscapePointer(k);
+      std::string path = "/prefabs/" + EscapeJsonPointer(k);
       if (v.is_string()) {
         fs::path p = baseDir / v.get<std::string>();
         std::string text = ReadFile(p, file, path);
@@ -211,7 +203,7 @@ class Session {
     static const std::set<std::string> keys = {"name", "tag", "layer", "active", "position", "rotation",
                                                 "scale", "components", "children", "prefab", "overrides"};
     for (auto& [k, v] : j.items()) {
-      std::string at = path + "/" + EscapePointer(k);
+      std::string at = path + "/" + EscapeJsonPointer(k);
       if (!keys.count(k) || (!allowPrefabKeys && (k == "prefab" || k == "overrides")))
         Fail(file, at, "one of \"name\", \"tag\", \"layer\", \"active\", \"position\", \"rotation\", \"scale\", "
                        "\"components\", \"children\", \"prefab\", \"overrides\"",
@@ -259,7 +251,7 @@ class Session {
       const Json& ov = j["overrides"];
       if (!ov.is_object()) Fail(file, path + "/overrides", "an object from child path to changes", Got(ov));
       for (auto& [k, v] : ov.items()) {
-        std::string at = path + "/overrides/" + EscapePointer(k);
+        std::string at = path + "/overrides/" + EscapeJsonPointer(k);
         SceneObject* target = (k.empty() || k == ".") ? &obj : obj.FindChild(k);
         if (!target) Fail(file, at, "the path of a child of the prefab", "\"" + k + "\" (no such child)");
         Apply(*target, v, file, at, depth + 1, false);
@@ -270,7 +262,7 @@ class Session {
   void ApplyComponents(SceneObject& obj, const Json& comps, const std::string& file, const std::string& path) {
     if (!comps.is_object()) Fail(file, path, "an object from component class to fields", Got(comps));
     for (auto& [cls, v] : comps.items()) {
-      std::string at = path + "/" + EscapePointer(cls);
+      std::string at = path + "/" + EscapeJsonPointer(cls);
       const ClassInfo* info = registry_.Find(cls);
       if (!info) Fail(file, at, "a known component class", "\"" + cls + "\"");
       if (!info->create) Fail(file, at, "a component class that can be created", "\"" + cls + "\" (abstract)");
@@ -297,7 +289,7 @@ class Session {
       pendingRefs_.push_back(PendingRefs{c, &info, file, path});
     }
     for (auto& [name, value] : fields.items()) {
-      std::string at = path + "/" + EscapePointer(name);
+      std::string at = path + "/" + EscapeJsonPointer(name);
       if (name == "enabled") {
         if (!value.is_boolean()) Fail(file, at, "a bool", Got(value));
         c->SetEnabled(value.get<bool>());

@@ -1,5 +1,7 @@
 #include "game/text/TextCatalogue.h"
 
+#include "engine/core/JsonPointer.h"
+
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -18,16 +20,6 @@ using Doc = nlohmann::ordered_json;
 struct ParseFailure {
   std::string message;
 };
-
-std::string EscapePointer(const std::string& token) {
-  std::string out;
-  for (char c : token) {
-    if (c == '~') out += "~0";
-    else if (c == '/') out += "~1";
-    else out += c;
-  }
-  return out;
-}
 
 std::string Got(const Doc* j) {
   if (!j) return "nothing";
@@ -99,18 +91,18 @@ struct TextCatalogue::Reader {
     if (texts.empty()) Fail("/texts", "at least one text", &texts);
     const std::size_t n = out.languages_.size();
     for (auto it = texts.begin(); it != texts.end(); ++it) {
-      const std::string path = "/texts/" + EscapePointer(it.key());
+      const std::string path = "/texts/" + EscapeJsonPointer(it.key());
       const Doc& entry = it.value();
       if (!entry.is_object()) Fail(path, "an object with one text per language code", &entry);
       for (auto m = entry.begin(); m != entry.end(); ++m)
-        if (!FindCode(m.key())) Fail(path + "/" + EscapePointer(m.key()), "only language codes as members", &m.value());
+        if (!FindCode(m.key())) Fail(path + "/" + EscapeJsonPointer(m.key()), "only language codes as members", &m.value());
       out.keyIndex_.emplace(it.key(), out.keys_.size());
       out.keys_.push_back(it.key());
       for (std::size_t l = 0; l < n; ++l) {
         const Doc* v = Member(entry, out.languages_[l].code.c_str());
         if (!v || !v->is_string() || v->get_ref<const std::string&>().empty() ||
             HasLineBreak(v->get_ref<const std::string&>()))
-          Fail(path + "/" + EscapePointer(out.languages_[l].code), "a non-empty string on one line", v);
+          Fail(path + "/" + EscapeJsonPointer(out.languages_[l].code), "a non-empty string on one line", v);
         out.values_.push_back(v->get<std::string>());
       }
     }
@@ -123,7 +115,7 @@ struct TextCatalogue::Reader {
     if (!initial) return;
     if (!initial->is_object()) Fail("/activeBeforeFirstLanguage", "an object of texts by key", initial);
     for (auto it = initial->begin(); it != initial->end(); ++it) {
-      const std::string path = "/activeBeforeFirstLanguage/" + EscapePointer(it.key());
+      const std::string path = "/activeBeforeFirstLanguage/" + EscapeJsonPointer(it.key());
       auto k = out.KeyIndex(it.key());
       if (!k) Fail(path, "a key listed under \"texts\"", &it.value());
       if (!it->is_string() || HasLineBreak(it->get_ref<const std::string&>()))
@@ -155,7 +147,7 @@ struct TextCatalogue::Reader {
     const Doc& table = Require(root, "deviceLanguages", &Doc::is_object, "an object of language codes by device language");
     for (auto it = table.begin(); it != table.end(); ++it) {
       if (!it->is_string() || !FindCode(it->get<std::string>()))
-        Fail("/deviceLanguages/" + EscapePointer(it.key()), "one of the languages' codes", &it.value());
+        Fail("/deviceLanguages/" + EscapeJsonPointer(it.key()), "one of the languages' codes", &it.value());
       out.deviceLanguages_.emplace_back(it.key(), it->get<std::string>());
     }
     const Doc* fallback = Member(root, "deviceLanguageFallback");
