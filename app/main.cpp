@@ -7,12 +7,12 @@
 #include <iostream>
 #include <string>
 
-#include "engine/level/SceneDump.h"
 #include "engine/input/InputScript.h"
+#include "engine/level/SceneDump.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
-#include "game/GameComponents.h"
+#include "game/GameModule.h"
 
 namespace {
 

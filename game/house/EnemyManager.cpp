@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -14,8 +15,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
+#include "game/common/LevelNames.h"
+#include "game/common/StoredKeys.h"
 #include "game/run/PlayerManager.h"
-#include "game/run/StoredKeys.h"
 #include "game/ui/GraphicsQuality.h"
 
 namespace nl::game {
@@ -73,7 +75,7 @@ void EnemyManager::Start() {
   initTimeCheckVisible = now;
   initTimeCheckIdle = now;
   CollectIdleCheckpoints();
-  SceneObject* player = scene.FindWithTag("Player");
+  SceneObject* player = scene.FindWithTag(names::kPlayerTag);
   playerM = player ? player->GetComponent<PlayerManager>() : nullptr;
   SetChasingDistance();
 }
@@ -377,5 +379,21 @@ void EnemyManager::UnHideEnemy() {
 }
 
 void EnemyManager::SetExterior() { exterior = !exterior; }
+
+void EnemyManager::Describe(ClassBuilder<EnemyManager>& b) {
+    b.Operation("CollectIdleCheckpoints", &EnemyManager::CollectIdleCheckpoints)
+        .Operation("SetChasingDistance", &EnemyManager::SetChasingDistance)
+        .Operation("FindVisibleTargets", &EnemyManager::FindVisibleTargets)
+        .Operation("TriggerDoor", &EnemyManager::TriggerDoor)
+        .Operation("FreezeEnemy", &EnemyManager::FreezeEnemy)
+        .Operation("UnFreezeEnemy", &EnemyManager::UnFreezeEnemy)
+        .Operation("Pause", &EnemyManager::Pause)
+        .Operation("Resume", &EnemyManager::Resume)
+        .Operation("ResetPosition", &EnemyManager::ResetPosition)
+        .Operation("SetDestinationFirstFloor", &EnemyManager::SetDestinationFirstFloor)
+        .Operation("HideEnemy", &EnemyManager::HideEnemy)
+        .Operation("UnHideEnemy", &EnemyManager::UnHideEnemy)
+        .Operation("SetExterior", &EnemyManager::SetExterior);
+  }
 
 }  // namespace nl::game

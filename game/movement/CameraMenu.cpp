@@ -1,5 +1,6 @@
 #include "game/movement/CameraMenu.h"
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
@@ -28,5 +29,9 @@ void CameraMenu::Update() {
     if (Image* img = fadeImage.Get()) img->CrossFadeAlpha(1.0f, kFadeSeconds);
   }
 }
+
+void CameraMenu::Describe(ClassBuilder<CameraMenu>& b) {
+    b.Field("fadeImage", &CameraMenu::fadeImage);
+  }
 
 }  // namespace nl::game

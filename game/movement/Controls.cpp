@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
@@ -158,5 +159,16 @@ bool Controls::BannerContains(Vec2 screenPoint) const {
   const RectTransform* banner = bannerRect.Get();
   return banner && banner->ContainsScreenPoint(screenPoint);
 }
+
+void Controls::Describe(ClassBuilder<Controls>& b) {
+    b.Field("controlsActive", &Controls::controlsActive);
+    b.Field("controlPosOffset", &Controls::controlPosOffset);
+    b.Field("ImageCtrL", &Controls::ImageCtrL);
+    b.Field("bannerRect", &Controls::bannerRect);
+    b.Field("scaleFactorCanvas", &Controls::scaleFactorCanvas);
+    b.Operation("EnableControls", &Controls::EnableControls);
+    b.Operation("DisableControls", &Controls::DisableControls);
+    b.Operation("ResetControllerLeft", &Controls::ResetControllerLeft);
+  }
 
 }  // namespace nl::game

@@ -7,8 +7,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/run/RunComponents.h"
-#include "game/run/StoredKeys.h"
+#include "game/common/StoredKeys.h"
+#include "game/run/RunModule.h"
 
 namespace nl::game {
 
@@ -94,14 +94,12 @@ std::string CompleteTextAnimation::GetTimeText(float timeS) {
   return buffer;
 }
 
-void RegisterEndComponents(ComponentRegistry& registry) {
-  registry.Register<CompleteTextAnimation>("CompleteTextAnimation", [](ClassBuilder<CompleteTextAnimation>& b) {
+void CompleteTextAnimation::Describe(ClassBuilder<CompleteTextAnimation>& b) {
     b.Field("timeActualText", &CompleteTextAnimation::timeActualText)
         .Field("timeActualImage", &CompleteTextAnimation::timeActualImage);
     b.Operation("SetLanguage", &CompleteTextAnimation::SetLanguage)
         .Operation("UpdateControlsLanguage", &CompleteTextAnimation::UpdateControlsLanguage)
         .Operation("ActivateAnimation", &CompleteTextAnimation::ActivateAnimation);
-  });
-}
+  }
 
 }  // namespace nl::game
