@@ -570,7 +570,9 @@ def player():
     return p
 
 
-GHOST_START = (5.4, P.Y0, -4.6)
+# In the bedroom, clear of door 27's volume (the closet's door): a ghost standing in it at launch would
+# open that door behind the menu.
+GHOST_START = (5.0, P.Y0, -3.9)
 
 
 def ghost():
