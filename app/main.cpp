@@ -13,7 +13,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderModule.h"
 #include "engine/runtime/Runtime.h"
-#include "game/GameComponents.h"
+#include "game/GameModule.h"
 
 namespace {
 

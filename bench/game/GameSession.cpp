@@ -1,15 +1,14 @@
 #include "bench/game/GameSession.h"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <unistd.h>
 
 #include "engine/core/Prefs.h"
 #include "engine/core/SceneObject.h"
-#include "game/GameComponents.h"
+#include "game/GameModule.h"
 
 namespace nl::bench {
 

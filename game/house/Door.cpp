@@ -2,9 +2,11 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/common/LevelNames.h"
 #include "game/run/PlayerManager.h"
 
 namespace nl::game {
@@ -26,7 +28,7 @@ void SetVolume(const Ref<AudioSource>& source, float volume) {
 
 void Door::Start() {
   doorAnim = Object().GetComponent<Animator>();
-  SceneObject* player = GetScene().FindWithTag("Player");
+  SceneObject* player = GetScene().FindWithTag(names::kPlayerTag);
   pManager = player ? player->GetComponent<PlayerManager>() : nullptr;
 }
 
@@ -37,7 +39,7 @@ Animator* Door::Anim() {
 
 PlayerManager* Door::Player() {
   if (!pManager) {
-    SceneObject* player = GetScene().FindWithTag("Player");
+    SceneObject* player = GetScene().FindWithTag(names::kPlayerTag);
     pManager = player ? player->GetComponent<PlayerManager>() : nullptr;
   }
   return pManager.Get();
@@ -143,6 +145,25 @@ void Door::PauseAnimation() {
 void Door::ResumeAnimation() {
   pause = false;
   if (Animator* anim = Anim()) anim->SetEnabled(true);
+}
+
+void Door::Describe(ClassBuilder<Door>& b) {
+  b.Field("doorState", &Door::doorState).Field("closed", &Door::closed).Field("requiresKey", &Door::requiresKey);
+  b.Operation("OpenCloseDoor", &Door::OpenCloseDoor)
+      .Operation("OpenCloseDoorEnemy", &Door::OpenCloseDoorEnemy)
+      .Operation("OpenDoor", &Door::OpenDoor)
+      .Operation("CloseDoor", &Door::CloseDoor)
+      .Operation("CloseDoorWithNoSound", &Door::CloseDoorWithNoSound)
+      .Operation("PauseDoorAnimation", &Door::PauseDoorAnimation)
+      .Operation("CloseDoorAnimationState", &Door::CloseDoorAnimationState)
+      .Operation("PauseAnimation", &Door::PauseAnimation)
+      .Operation("ResumeAnimation", &Door::ResumeAnimation);
+  // Run-time state, shown by the scene dump.
+  b.Field("doorAnim", &Door::doorAnim)
+      .Field("pManager", &Door::pManager)
+      .Field("pause", &Door::pause)
+      .Field("pauseDelayTime", &Door::pauseDelayTime)
+      .Field("pauseTimeInit", &Door::pauseTimeInit);
 }
 
 }  // namespace nl::game

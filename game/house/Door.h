@@ -16,12 +16,20 @@ class Animator;
 class AudioSource;
 }  // namespace nl
 
+namespace nl {
+template <class T>
+class ClassBuilder;
+}  // namespace nl
+
 namespace nl::game {
 
 class PlayerManager;
 
 class Door : public ComponentOf<Door> {
  public:
+  // The fields the level sets and the operations it may bind.
+  static void Describe(ClassBuilder<Door>& b);
+
   Ref<Animator> doorAnim;      // the door's own animation, taken at the first frame
   bool doorState = false;      // level: true while it rests open; flips when a movement ends
   bool closed = false;         // level: never opens by hand

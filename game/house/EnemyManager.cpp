@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -14,8 +15,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
+#include "game/common/LevelNames.h"
+#include "game/common/StoredKeys.h"
 #include "game/run/PlayerManager.h"
-#include "game/run/StoredKeys.h"
 #include "game/ui/GraphicsQuality.h"
 
 namespace nl::game {
@@ -73,7 +75,7 @@ void EnemyManager::Start() {
   initTimeCheckVisible = now;
   initTimeCheckIdle = now;
   CollectIdleCheckpoints();
-  SceneObject* player = scene.FindWithTag("Player");
+  SceneObject* player = scene.FindWithTag(names::kPlayerTag);
   playerM = player ? player->GetComponent<PlayerManager>() : nullptr;
   SetChasingDistance();
 }
@@ -377,5 +379,52 @@ void EnemyManager::UnHideEnemy() {
 }
 
 void EnemyManager::SetExterior() { exterior = !exterior; }
+
+void EnemyManager::Describe(ClassBuilder<EnemyManager>& b) {
+  b.Operation("CollectIdleCheckpoints", &EnemyManager::CollectIdleCheckpoints)
+      .Operation("SetChasingDistance", &EnemyManager::SetChasingDistance)
+      .Operation("FindVisibleTargets", &EnemyManager::FindVisibleTargets)
+      .Operation("TriggerDoor", &EnemyManager::TriggerDoor)
+      .Operation("FreezeEnemy", &EnemyManager::FreezeEnemy)
+      .Operation("UnFreezeEnemy", &EnemyManager::UnFreezeEnemy)
+      .Operation("Pause", &EnemyManager::Pause)
+      .Operation("Resume", &EnemyManager::Resume)
+      .Operation("ResetPosition", &EnemyManager::ResetPosition)
+      .Operation("SetDestinationFirstFloor", &EnemyManager::SetDestinationFirstFloor)
+      .Operation("HideEnemy", &EnemyManager::HideEnemy)
+      .Operation("UnHideEnemy", &EnemyManager::UnHideEnemy)
+      .Operation("SetExterior", &EnemyManager::SetExterior);
+  // Run-time state, shown by the scene dump.
+  b.Field("navAgent", &EnemyManager::navAgent)
+      .Field("viewRadius", &EnemyManager::viewRadius)
+      .Field("viewAngle", &EnemyManager::viewAngle)
+      .Field("targetMask", &EnemyManager::targetMask)
+      .Field("obstaclesMask", &EnemyManager::obstaclesMask)
+      .Field("distanceGameOver", &EnemyManager::distanceGameOver)
+      .Field("timeCheckVisible", &EnemyManager::timeCheckVisible)
+      .Field("initTimeCheckVisible", &EnemyManager::initTimeCheckVisible)
+      .Field("timeCheckIdle", &EnemyManager::timeCheckIdle)
+      .Field("initTimeCheckIdle", &EnemyManager::initTimeCheckIdle)
+      .Field("isChasing", &EnemyManager::isChasing)
+      .Field("isGameOover", &EnemyManager::isGameOover)
+      .Field("waitingForIdle", &EnemyManager::waitingForIdle)
+      .Field("idleCheckpointsList", &EnemyManager::idleCheckpointsList)
+      .Field("doorNamesList", &EnemyManager::doorNamesList)
+      .Field("playerM", &EnemyManager::playerM)
+      .Field("initTimeChasing", &EnemyManager::initTimeChasing)
+      .Field("timeChasing", &EnemyManager::timeChasing)
+      .Field("startPos", &EnemyManager::startPos)
+      .Field("playerCrouched", &EnemyManager::playerCrouched)
+      .Field("enemyoffsetY", &EnemyManager::enemyoffsetY)
+      .Field("chasingDistance", &EnemyManager::chasingDistance)
+      .Field("exterior", &EnemyManager::exterior)
+      .Field("enemyFreezed", &EnemyManager::enemyFreezed)
+      .Field("initEnemyFreezeTime", &EnemyManager::initEnemyFreezeTime)
+      .Field("enemyFreezeTime", &EnemyManager::enemyFreezeTime)
+      .Field("trapTrigeredNo", &EnemyManager::trapTrigeredNo)
+      .Field("lastEnemyPos", &EnemyManager::lastEnemyPos)
+      .Field("initTimeEnemyStuck", &EnemyManager::initTimeEnemyStuck)
+      .Field("timeEnemyStuck", &EnemyManager::timeEnemyStuck);
+}
 
 }  // namespace nl::game

@@ -18,12 +18,20 @@ class NavMeshAgent;
 class Transform;
 }  // namespace nl
 
+namespace nl {
+template <class T>
+class ClassBuilder;
+}  // namespace nl
+
 namespace nl::game {
 
 class PlayerManager;
 
 class EnemyManager : public ComponentOf<EnemyManager> {
  public:
+  // The fields the level sets and the operations it may bind.
+  static void Describe(ClassBuilder<EnemyManager>& b);
+
   Ref<NavMeshAgent> navAgent;
   float viewRadius = 10;          // set at every vision check: 12 inside the house, 35 outside
   float viewAngle = 360;          // degrees, the full opening of the view cone

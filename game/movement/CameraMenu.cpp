@@ -1,5 +1,6 @@
 #include "game/movement/CameraMenu.h"
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
@@ -27,6 +28,14 @@ void CameraMenu::Update() {
     toTransparent = true;
     if (Image* img = fadeImage.Get()) img->CrossFadeAlpha(1.0f, kFadeSeconds);
   }
+}
+
+void CameraMenu::Describe(ClassBuilder<CameraMenu>& b) {
+  b.Field("fadeImage", &CameraMenu::fadeImage);
+  // Run-time state, shown by the scene dump.
+  b.Field("originalCameraPos", &CameraMenu::originalCameraPos)
+      .Field("toBlack", &CameraMenu::toBlack)
+      .Field("toTransparent", &CameraMenu::toTransparent);
 }
 
 }  // namespace nl::game

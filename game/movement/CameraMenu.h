@@ -12,10 +12,18 @@ namespace nl {
 class Image;
 }
 
+namespace nl {
+template <class T>
+class ClassBuilder;
+}  // namespace nl
+
 namespace nl::game {
 
 class CameraMenu : public ComponentOf<CameraMenu> {
  public:
+  // The fields the level sets and the operations it may bind.
+  static void Describe(ClassBuilder<CameraMenu>& b);
+
   static constexpr float kSpeed = 0.1f;        // metres per second along the camera's forward axis
   static constexpr float kClearAboveX = 8.7f;  // world x beyond which the picture fades in
   static constexpr float kCoverBelowX = 1.0f;  // world x below which it fades out again

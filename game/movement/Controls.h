@@ -25,10 +25,18 @@ class RectTransform;
 class Canvas;
 }  // namespace nl
 
+namespace nl {
+template <class T>
+class ClassBuilder;
+}  // namespace nl
+
 namespace nl::game {
 
 class Controls : public ComponentOf<Controls> {
  public:
+  // The fields the level sets and the operations it may bind.
+  static void Describe(ClassBuilder<Controls>& b);
+
   bool controlsActive = true;
   float arrowDownHeightMin = 0;  // pad bounds: bottom B, left 0, top B + CH, right CW
   float arrowLeftWidthMin = 0;

@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/CharacterController.h"
@@ -13,7 +14,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/BloomEffect.h"
 #include "engine/render/Camera.h"
+#include "game/common/LevelNames.h"
 #include "game/movement/Controls.h"
+#include "game/movement/MovementFields.h"
 
 namespace nl::game {
 
@@ -26,7 +29,7 @@ void FirstPersonController::Start() {
   Scene& scene = GetScene();
   capsule_ = Object().GetComponent<CharacterController>();
   audio_ = Object().GetComponent<AudioSource>();
-  SceneObject* mainCamera = scene.FindWithTag("MainCamera");
+  SceneObject* mainCamera = scene.FindWithTag(names::kMainCameraTag);
   m_Camera = mainCamera ? mainCamera->GetComponent<Camera>() : nullptr;
   Transform* cam = CameraTransform();
   if (cam) m_OriginalCameraPosition = cam->LocalPosition();
@@ -38,7 +41,7 @@ void FirstPersonController::Start() {
     camTransformInit = cam->Rotation();
     m_MouseLook.Init(GetTransform(), *cam);
   }
-  SceneObject* internal = scene.FindWithTag("Internal");
+  SceneObject* internal = scene.FindWithTag(names::kInternal);
   control = internal ? internal->GetComponent<Controls>() : nullptr;
 }
 
@@ -155,7 +158,7 @@ void FirstPersonController::EnableCamera() {
 void FirstPersonController::DisableCamera() {
   if (Camera* cam = m_Camera.Get()) cam->SetEnabled(false);
   enableCamera = false;
-  if (SceneObject* main = GetScene().FindWithTag("MainCamera")) {
+  if (SceneObject* main = GetScene().FindWithTag(names::kMainCameraTag)) {
     if (BloomEffect* bloom = main->GetComponent<BloomEffect>()) bloom->SetEnabled(false);
     if (AudioListener* ear = main->GetComponent<AudioListener>()) ear->SetEnabled(false);
   }
@@ -180,6 +183,44 @@ void FirstPersonController::ResetCamera() {
   if (!cam) return;
   cam->SetRotation(camTransformInit);
   m_MouseLook.Init(GetTransform(), *cam);
+}
+
+void FirstPersonController::Describe(ClassBuilder<FirstPersonController>& b) {
+  b.Field("m_IsWalking", &FirstPersonController::m_IsWalking);
+  b.Field("m_WalkSpeed", &FirstPersonController::m_WalkSpeed);
+  b.Field("m_RunSpeed", &FirstPersonController::m_RunSpeed);
+  b.Field("m_RunstepLenghten", &FirstPersonController::m_RunstepLenghten);
+  b.Field("m_StickToGroundForce", &FirstPersonController::m_StickToGroundForce);
+  b.Field("m_GravityMultiplier", &FirstPersonController::m_GravityMultiplier);
+  b.Field("m_MouseLook", &FirstPersonController::m_MouseLook);
+  b.Field("m_UseHeadBob", &FirstPersonController::m_UseHeadBob);
+  b.Field("m_HeadBob", &FirstPersonController::m_HeadBob);
+  b.Field("m_StepInterval", &FirstPersonController::m_StepInterval);
+  b.Field("m_FootstepSounds", &FirstPersonController::m_FootstepSounds);
+  b.Field("playFootStep", &FirstPersonController::playFootStep);
+  b.Field("movementEnabled", &FirstPersonController::movementEnabled);
+  b.Operation("EnableCamera", &FirstPersonController::EnableCamera);
+  b.Operation("DisableCamera", &FirstPersonController::DisableCamera);
+  b.Operation("EnableControls", &FirstPersonController::EnableControls);
+  b.Operation("DisableControls", &FirstPersonController::DisableControls);
+  b.Operation("EnableMovement", &FirstPersonController::EnableMovement);
+  b.Operation("DisableMovement", &FirstPersonController::DisableMovement);
+  b.Operation("SetCamPositionHeight", &FirstPersonController::SetCamPositionHeight);
+  b.Operation("PlayFootStepSound", &FirstPersonController::PlayFootStepSound);
+  b.Operation("SetSensitivity", &FirstPersonController::SetSensitivity);
+  b.Operation("ResetCamera", &FirstPersonController::ResetCamera);
+  // Run-time state, shown by the scene dump.
+  b.Field("m_Camera", &FirstPersonController::m_Camera)
+      .Field("m_Input", &FirstPersonController::m_Input)
+      .Field("m_MoveDir", &FirstPersonController::m_MoveDir)
+      .Field("m_CollisionFlags", &FirstPersonController::m_CollisionFlags)
+      .Field("m_PreviouslyGrounded", &FirstPersonController::m_PreviouslyGrounded)
+      .Field("m_OriginalCameraPosition", &FirstPersonController::m_OriginalCameraPosition)
+      .Field("m_StepCycle", &FirstPersonController::m_StepCycle)
+      .Field("m_NextStep", &FirstPersonController::m_NextStep)
+      .Field("control", &FirstPersonController::control)
+      .Field("enableCamera", &FirstPersonController::enableCamera)
+      .Field("camTransformInit", &FirstPersonController::camTransformInit);
 }
 
 }  // namespace nl::game

@@ -22,12 +22,20 @@ class Camera;
 class CharacterController;
 }  // namespace nl
 
+namespace nl {
+template <class T>
+class ClassBuilder;
+}  // namespace nl
+
 namespace nl::game {
 
 class Controls;
 
 class FirstPersonController : public ComponentOf<FirstPersonController> {
  public:
+  // The fields the level sets and the operations it may bind.
+  static void Describe(ClassBuilder<FirstPersonController>& b);
+
   // Level settings.
   bool m_IsWalking = true;             // walking speed and step length (true) or running ones
   float m_WalkSpeed = 2.2f;            // metres per second

@@ -8,8 +8,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "game/common/LevelNames.h"
+#include "game/common/StoredKeys.h"
 #include "game/movement/Controls.h"
-#include "game/run/StoredKeys.h"
 
 namespace nl::game {
 
@@ -21,7 +22,7 @@ void MouseLook::Init(Transform& character, Transform& camera) {
   scene_ = &character.Owner().GetScene();
   m_CharacterTargetRot = character.LocalRotation();
   m_CameraTargetRot = camera.LocalRotation();
-  SceneObject* internal = scene_->FindWithTag("Internal");
+  SceneObject* internal = scene_->FindWithTag(names::kInternal);
   control = internal ? internal->GetComponent<Controls>() : nullptr;
   Prefs& prefs = scene_->GetPrefs();
   if (!prefs.HasKey(kSensitivityKey)) prefs.SetFloat(kSensitivityKey, kDefaultSensitivity);

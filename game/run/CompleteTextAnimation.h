@@ -15,10 +15,18 @@ class Image;
 class Text;
 }  // namespace nl
 
+namespace nl {
+template <class T>
+class ClassBuilder;
+}  // namespace nl
+
 namespace nl::game {
 
 class CompleteTextAnimation : public ComponentOf<CompleteTextAnimation> {
  public:
+  // The fields the level sets and the operations it may bind.
+  static void Describe(ClassBuilder<CompleteTextAnimation>& b);
+
   std::string timeText = "Time";
   std::string exitMessage = "Quit to main menu?";
   std::string timeText_EN = "Time";

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
@@ -10,13 +11,20 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/common/LevelNames.h"
+#include "game/common/SceneAccess.h"
+#include "game/common/StoredKeys.h"
 #include "game/house/Door.h"
 #include "game/house/EnemyManager.h"
+#include "game/house/SeifasTrigger.h"
+#include "game/house/SecretMygtukas.h"
+#include "game/house/SpastaiManager.h"
+#include "game/house/TrapManager.h"
 #include "game/movement/Controls.h"
 #include "game/movement/FirstPersonController.h"
-#include "game/run/GameplayControls.h"
-#include "game/run/SceneAccess.h"
-#include "game/run/StoredKeys.h"
+#include "game/ui/GameplayControls.h"
 #include "game/ui/MenuManager.h"
 
 namespace nl::game {
@@ -27,11 +35,6 @@ constexpr float kFloorHeight = 0.5f;   // metres: above it is the upper floor
 constexpr float kCloseDistance = 5;    // metres: the chase loop below this
 constexpr float kNearDistance = 12;    // metres: the nearby loop below this
 constexpr float kTrapItemDraw = 1.6f;  // the trap item is placed when a draw on [0, 1.6] truncates to 1
-
-template <class T>
-T* ComponentOn(SceneObject* o) {
-  return o ? o->GetComponent<T>() : nullptr;
-}
 
 void SetMeshShown(SceneObject* o, bool on) {
   if (!o) return;
@@ -46,14 +49,15 @@ void PlayerManager::Start() {
   layerMaskTrap = 8192;  // the trap-aiming ray sees layer 13 only
   standing = true;
   startPos = GetTransform().Position();
-  mainCam = ComponentOn<Camera>(scene.FindWithTag("MainCamera"));
-  SceneObject* internal = scene.FindWithTag("Internal");
+  mainCam = ComponentOn<Camera>(scene.FindWithTag(names::kMainCameraTag));
+  SceneObject* internal = scene.FindWithTag(names::kInternal);
   gControls = ComponentOn<GameplayControls>(internal);
   controls = ComponentOn<Controls>(internal);
   mManager = ComponentOn<MenuManager>(internal);
+  tManager = ComponentOn<TrapManager>(internal);
   cController = Object().GetComponent<CharacterController>();
   fpsController = Object().GetComponent<FirstPersonController>();
-  SceneObject* ghost = scene.Find("Enemy");
+  SceneObject* ghost = scene.Find(names::kEnemy);
   enemy = ComponentOn<EnemyManager>(ghost);
   enemyTransform = ghost;
   seifoRef = ComponentOn<Door>(scene.Find("SeifoDureles"));
@@ -70,7 +74,9 @@ void PlayerManager::Start() {
 void PlayerManager::Update() {
   FollowAppState();
   CalibrationStep();
+  LookStep();
   if (difficultyLevel > 0) ProximitySounds();
+  LockpickStep();
 }
 
 // Leaving the screen pauses a running run as a dialog would; coming back resumes only what it paused.
@@ -104,28 +110,43 @@ void PlayerManager::PrepareGame() {
   playerHidden = false;
   if (EnemyManager* ghost = enemy.Get()) ghost->isChasing = false;
   isGameOver = false;
+  if (SeifasTrigger* safeZone = ComponentOn<SeifasTrigger>(scene.Find("Seifas"))) safeZone->active = true;
   CloseDoors();
-  guli = false;
+  GenerateSeifoKodas();
+  if (guli) {
+    guli = false;
+    Stand();
+    if (GameplayControls* ui = gControls.Get()) ui->ShowCrouch();
+  }
+  if (!standing) Stand();
   standing = true;
-  SetMeshShown(scene.FindWithTag("raktas"), true);
+  SetMeshShown(scene.FindWithTag(names::kKeyTag), true);
+  HidePopierelis();
+  HideHandle();
+  HideLockpick();
+  SetSeifasPosition();
+  if (GameplayControls* ui = gControls.Get()) ui->ShowFindSafeCodeMessage();
   StartTimer();
   access::FadeImage(scene, "FadeImageSucess", 0, 0);
   access::FadeImage(scene, "FadeImageFail", 0, 0);
   access::FadeImage(scene, "FadeImage", 1, 0);
+  if (SecretMygtukas* button = sMygtukas.Get()) button->ResetToInit();
 
   // The trap item is in about three runs in eight.
   const bool trapItem = static_cast<int>(scene.GetRandom().Range(0.0f, kTrapItemDraw)) == 1;
-  SceneObject* item = scene.FindWithTag("trapItem");
+  SceneObject* item = scene.FindWithTag(names::kTrapItemTag);
   SetMeshShown(item, trapItem);
   if (BoxCollider* box = ComponentOn<BoxCollider>(item)) box->SetEnabled(trapItem);
 
   // The capture animation of the last run goes back to its first pose and waits.
-  if (Animator* capture = ComponentOn<Animator>(scene.FindWithTag("MainCamera"))) {
+  if (Animator* capture = ComponentOn<Animator>(scene.FindWithTag(names::kMainCameraTag))) {
     capture->SetBool("EndAnim", false);
     capture->Rebind();
     capture->SetEnabled(false);
   }
   access::SetImage(scene, "EndingImage", false);
+  if (SpastaiManager* corridor = ComponentOn<SpastaiManager>(scene.FindWithTag(names::kInternal)))
+    corridor->ResetSpastai();
 }
 
 void PlayerManager::ResetPosition() { GetTransform().SetPosition(startPos); }
@@ -222,6 +243,127 @@ void PlayerManager::ProximitySounds() {
       near->SetPitch(1);
     }
   }
+}
+
+void PlayerManager::Describe(ClassBuilder<PlayerManager>& b) {
+  b.Field("seifoKodasText", &PlayerManager::seifoKodasText)
+      .Field("duruAtidarymas", &PlayerManager::duruAtidarymas)
+      .Field("duruUzdarymas", &PlayerManager::duruUzdarymas)
+      .Field("stalcius", &PlayerManager::stalcius)
+      .Field("spintosAtidarymas", &PlayerManager::spintosAtidarymas)
+      .Field("spintosUzdarymas", &PlayerManager::spintosUzdarymas)
+      .Field("raktas", &PlayerManager::raktas)
+      .Field("seifas", &PlayerManager::seifas)
+      .Field("chasing", &PlayerManager::chasing)
+      .Field("nearby", &PlayerManager::nearby)
+      .Field("end", &PlayerManager::end)
+      .Field("m_refreshTime", &PlayerManager::m_refreshTime)
+      .Field("fpsCounts", &PlayerManager::fpsCounts)
+      .Field("optimalFps", &PlayerManager::optimalFps)
+      .Field("unlockProgressImage", &PlayerManager::unlockProgressImage)
+      .Field("trapProgressImage", &PlayerManager::trapProgressImage);
+  b.Operation("PrepareGame", &PlayerManager::PrepareGame)
+      .Operation("ResetPosition", &PlayerManager::ResetPosition)
+      .Operation("PauseGame", &PlayerManager::PauseGame)
+      .Operation("ResumeGame", &PlayerManager::ResumeGame)
+      .Operation("StartTimer", &PlayerManager::StartTimer)
+      .Operation("PauseTimer", &PlayerManager::PauseTimer)
+      .Operation("StopTimer", &PlayerManager::StopTimer)
+      .Operation("ResumeTimer", &PlayerManager::ResumeTimer)
+      .Operation("SetQsFastest", &PlayerManager::SetQsFastest)
+      .Operation("SetQsFast", &PlayerManager::SetQsFast)
+      .Operation("SetQsSimple", &PlayerManager::SetQsSimple)
+      .Operation("SetQsGood", &PlayerManager::SetQsGood)
+      .Operation("SetQsBeautiful", &PlayerManager::SetQsBeautiful)
+      .Operation("SetQsFantastic", &PlayerManager::SetQsFantastic)
+      .Operation("SetQsAfterCalculation", &PlayerManager::SetQsAfterCalculation)
+      .Operation("SetQuality", &PlayerManager::SetQuality)
+      .Operation("ActivateFpsCalculation", &PlayerManager::ActivateFpsCalculation)
+      .Operation("DeactivateFpsCalculation", &PlayerManager::DeactivateFpsCalculation);
+  DescribeEnd(b);
+  DescribeActions(b);
+  DescribeSafe(b);
+  DescribeLockpick(b);
+  // Run-time state, shown by the scene dump.
+  b.Field("mainCam", &PlayerManager::mainCam)
+      .Field("seeKey", &PlayerManager::seeKey)
+      .Field("hasKey", &PlayerManager::hasKey)
+      .Field("hitActivated", &PlayerManager::hitActivated)
+      .Field("standing", &PlayerManager::standing)
+      .Field("guli", &PlayerManager::guli)
+      .Field("seePopierelis", &PlayerManager::seePopierelis)
+      .Field("seifasOpen", &PlayerManager::seifasOpen)
+      .Field("seeLiukas", &PlayerManager::seeLiukas)
+      .Field("liukasOpen", &PlayerManager::liukasOpen)
+      .Field("hasHandle", &PlayerManager::hasHandle)
+      .Field("seeHandle", &PlayerManager::seeHandle)
+      .Field("unlockedDoor2", &PlayerManager::unlockedDoor2)
+      .Field("unlockedDoor24", &PlayerManager::unlockedDoor24)
+      .Field("hasLockpick", &PlayerManager::hasLockpick)
+      .Field("seeLockpick", &PlayerManager::seeLockpick)
+      .Field("unlockedDoor30", &PlayerManager::unlockedDoor30)
+      .Field("seeMygtukas", &PlayerManager::seeMygtukas)
+      .Field("mygtukasPressed", &PlayerManager::mygtukasPressed)
+      .Field("hasTrap", &PlayerManager::hasTrap)
+      .Field("seeTrap", &PlayerManager::seeTrap)
+      .Field("seeLiukas2", &PlayerManager::seeLiukas2)
+      .Field("liukasOpen2", &PlayerManager::liukasOpen2)
+      .Field("gControls", &PlayerManager::gControls)
+      .Field("controls", &PlayerManager::controls)
+      .Field("doorRef", &PlayerManager::doorRef)
+      .Field("komodosRef", &PlayerManager::komodosRef)
+      .Field("seifoRef", &PlayerManager::seifoRef)
+      .Field("liukoRef", &PlayerManager::liukoRef)
+      .Field("liukoRef2", &PlayerManager::liukoRef2)
+      .Field("actualItem", &PlayerManager::actualItem)
+      .Field("cController", &PlayerManager::cController)
+      .Field("fpsController", &PlayerManager::fpsController)
+      .Field("lovaPos", &PlayerManager::lovaPos)
+      .Field("voniaPos", &PlayerManager::voniaPos)
+      .Field("lastPlayerPos", &PlayerManager::lastPlayerPos)
+      .Field("spintaPos", &PlayerManager::spintaPos)
+      .Field("lovaRot", &PlayerManager::lovaRot)
+      .Field("voniaRot", &PlayerManager::voniaRot)
+      .Field("spintaRot", &PlayerManager::spintaRot)
+      .Field("lastPlayerRot", &PlayerManager::lastPlayerRot)
+      .Field("enemy", &PlayerManager::enemy)
+      .Field("enemyTransform", &PlayerManager::enemyTransform)
+      .Field("requiredSeifoKodas", &PlayerManager::requiredSeifoKodas)
+      .Field("seifoKodas", &PlayerManager::seifoKodas)
+      .Field("isGameOver", &PlayerManager::isGameOver)
+      .Field("isChasingPlaying", &PlayerManager::isChasingPlaying)
+      .Field("isNearbyPlaying", &PlayerManager::isNearbyPlaying)
+      .Field("playerHidden", &PlayerManager::playerHidden)
+      .Field("startPos", &PlayerManager::startPos)
+      .Field("mManager", &PlayerManager::mManager)
+      .Field("sessionTimeInit", &PlayerManager::sessionTimeInit)
+      .Field("sessionTime", &PlayerManager::sessionTime)
+      .Field("m_frameCounter", &PlayerManager::m_frameCounter)
+      .Field("m_timeCounter", &PlayerManager::m_timeCounter)
+      .Field("m_lastFramerate", &PlayerManager::m_lastFramerate)
+      .Field("fpsCountsActual", &PlayerManager::fpsCountsActual)
+      .Field("calculationActive", &PlayerManager::calculationActive)
+      .Field("fpsArray", &PlayerManager::fpsArray)
+      .Field("qsGoodChecked", &PlayerManager::qsGoodChecked)
+      .Field("qsBeautifulChecked", &PlayerManager::qsBeautifulChecked)
+      .Field("qsFantasticChecked", &PlayerManager::qsFantasticChecked)
+      .Field("qsSimpleChecked", &PlayerManager::qsSimpleChecked)
+      .Field("qsFastChecked", &PlayerManager::qsFastChecked)
+      .Field("qsChecked", &PlayerManager::qsChecked)
+      .Field("goodFps", &PlayerManager::goodFps)
+      .Field("beautifulFps", &PlayerManager::beautifulFps)
+      .Field("fantasticFps", &PlayerManager::fantasticFps)
+      .Field("simpleFps", &PlayerManager::simpleFps)
+      .Field("fastFps", &PlayerManager::fastFps)
+      .Field("difficultyLevel", &PlayerManager::difficultyLevel)
+      .Field("doorUnlockingNo", &PlayerManager::doorUnlockingNo)
+      .Field("unlocking", &PlayerManager::unlocking)
+      .Field("setTrapActive", &PlayerManager::setTrapActive)
+      .Field("traping", &PlayerManager::traping)
+      .Field("tManager", &PlayerManager::tManager)
+      .Field("sMygtukas", &PlayerManager::sMygtukas)
+      .Field("layerMask", &PlayerManager::layerMask)
+      .Field("layerMaskTrap", &PlayerManager::layerMaskTrap);
 }
 
 }  // namespace nl::game

@@ -24,6 +24,11 @@ class Text;
 class Transform;
 }  // namespace nl
 
+namespace nl {
+template <class T>
+class ClassBuilder;
+}  // namespace nl
+
 namespace nl::game {
 
 class Controls;
@@ -37,6 +42,9 @@ class TrapManager;
 
 class PlayerManager : public ComponentOf<PlayerManager> {
  public:
+  // The fields the level sets and the operations it may bind.
+  static void Describe(ClassBuilder<PlayerManager>& b);
+
   Ref<Camera> mainCam;
   bool seeKey = false;
   bool hasKey = false;
@@ -191,7 +199,42 @@ class PlayerManager : public ComponentOf<PlayerManager> {
   // The run ends in success: called when the exit gate's lock is picked, with the gate in doorRef.
   void CompleteEscape();
 
+  // Looking at things, acting on them, hiding and crouching (PlayerManagerLook.cpp,
+  // PlayerManagerActions.cpp, PlayerManagerHiding.cpp).
+  // Performs the action for what the player looks at or stands in; both Open and Hide call it.
+  void TakeAction();
+  // What the Open button acts on: a door (actualItem 1), a drawer (3), the safe (4); null clears it.
+  void SetDoorRef(Door* actualDoor);
+  void SetKomodosRef(Door* actualStalcius);
+  void SetSeifoRef(Door* actualSeifas);
+  // The handle into drawer 1 to 3, the lockpick onto wardrobe shelf 3 to 5, at every reset.
+  void HideHandle();
+  void HideLockpick();
+  // The standing posture: capsule, speed, head bob, footsteps and camera height of a walking player.
+  void Stand();
+
+  // The safe code, the note and the keypad (PlayerManagerSafe.cpp).
+  // A new four-digit code for this run.
+  void GenerateSeifoKodas();
+  // Puts the note in a drawer (drawer 1 at difficulty 0).
+  void HidePopierelis();
+  // Moves the safe to one of the places under "SeifoSpots".
+  void SetSeifasPosition();
+  // Empties the typed code and its display.
+  void TruncateSeifoKodas();
+
+  // Lock-picking and trap placing (PlayerManagerLockpick.cpp).
+
  private:
+  // Each part of the run describes its own operations in its own file.
+  static void DescribeEnd(ClassBuilder<PlayerManager>& b);
+  static void DescribeActions(ClassBuilder<PlayerManager>& b);
+  static void DescribeSafe(ClassBuilder<PlayerManager>& b);
+  static void DescribeLockpick(ClassBuilder<PlayerManager>& b);
+  // Step 2 of the per-frame step: the look ray and its prompts.
+  void LookStep();
+  // Steps 4 to 6 of the per-frame step: lock-picking, trap aiming and trap setting.
+  void LockpickStep();
   void ApplyCalibrationLevel(int level);
   void CalibrationStep();
   void SampleFrame(float frameSeconds);

@@ -7,15 +7,16 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "game/common/LevelNames.h"
+#include "game/common/SceneAccess.h"
+#include "game/common/StoredKeys.h"
 #include "game/house/Door.h"
 #include "game/house/EnemyManager.h"
 #include "game/movement/FirstPersonController.h"
 #include "game/run/CompleteTextAnimation.h"
-#include "game/run/GameplayControls.h"
 #include "game/run/PlayerManager.h"
-#include "game/run/RunComponents.h"
-#include "game/run/SceneAccess.h"
-#include "game/run/StoredKeys.h"
+#include "game/run/RunModule.h"
+#include "game/ui/GameplayControls.h"
 
 namespace nl::game {
 
@@ -34,7 +35,7 @@ void PlayerManager::SetUpDifficulty() {
   Scene& scene = GetScene();
   difficultyLevel = scene.GetPrefs().GetInt(std::string(keys::kDifficulty));
   if (difficultyLevel < 0 || difficultyLevel > 3) return;
-  if (SceneObject* ghost = scene.Find("Enemy"))
+  if (SceneObject* ghost = scene.Find(names::kEnemy))
     if (NavMeshAgent* agent = ghost->GetComponent<NavMeshAgent>()) agent->speed = kGhostSpeeds[difficultyLevel];
 }
 
@@ -61,7 +62,7 @@ void PlayerManager::GameOver() {
   if (FirstPersonController* fps = fpsController.Get()) fps->enableCamera = false;
   PauseGame();
   if (GameplayControls* controls = gControls.Get()) controls->ShowFail();
-  if (SceneObject* camera = scene.FindWithTag("MainCamera"))
+  if (SceneObject* camera = scene.FindWithTag(names::kMainCameraTag))
     if (Animator* capture = camera->GetComponent<Animator>()) {
       capture->SetEnabled(true);
       capture->SetBool("EndAnim", true);
@@ -73,7 +74,7 @@ void PlayerManager::GameOver() {
 void PlayerManager::CompleteEscape() {
   Scene& scene = GetScene();
   StopTimer();
-  if (SceneObject* internal = scene.FindWithTag("Internal"))
+  if (SceneObject* internal = scene.FindWithTag(names::kInternal))
     if (auto* display = internal->GetComponent<CompleteTextAnimation>())
       display->ActivateAnimation(static_cast<int>(sessionTime));
   EndAudio();
@@ -84,7 +85,7 @@ void PlayerManager::CompleteEscape() {
   if (EnemyManager* ghost = enemy.Get()) ghost->Pause();
 }
 
-void DescribeEndOperations(ClassBuilder<PlayerManager>& b) {
+void PlayerManager::DescribeEnd(ClassBuilder<PlayerManager>& b) {
   b.Operation("SetUpDifficulty", &PlayerManager::SetUpDifficulty)
       .Operation("CloseDoors", &PlayerManager::CloseDoors)
       .Operation("EndAudio", &PlayerManager::EndAudio)

@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <set>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "game/run/StoredKeys.h"
+#include "game/common/StoredKeys.h"
 #include "game/text/TextWidgets.h"
 
 namespace nl::game {
@@ -64,6 +65,11 @@ const std::string& GameplayTranslate::Value(std::string_view key, std::string_vi
 
 const std::string& GameplayTranslate::LanguageForDevice(std::string_view deviceLanguage) {
   return Catalogue().CodeForDeviceLanguage(deviceLanguage);
+}
+
+void GameplayTranslate::Describe(ClassBuilder<GameplayTranslate>& b) {
+  b.Operation("SetLanguage", &GameplayTranslate::SetLanguage);
+  b.Operation("UpdateControlsLanguage", &GameplayTranslate::UpdateControlsLanguage);
 }
 
 }  // namespace nl::game

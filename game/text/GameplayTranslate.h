@@ -19,10 +19,18 @@
 #include "engine/core/Component.h"
 #include "game/text/TextCatalogue.h"
 
+namespace nl {
+template <class T>
+class ClassBuilder;
+}  // namespace nl
+
 namespace nl::game {
 
 class GameplayTranslate : public ComponentOf<GameplayTranslate> {
  public:
+  // The fields the level sets and the operations it may bind.
+  static void Describe(ClassBuilder<GameplayTranslate>& b);
+
   // Active values start as the catalogue's values before any language (English, with the difficulty
   // descriptions one sentence short), so texts read before the first frame are never empty.
   GameplayTranslate();

@@ -2,11 +2,12 @@
 // levels with the one in effect highlighted and applies the one the player taps.
 #include <string>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "game/run/GameplayControls.h"
-#include "game/run/SceneAccess.h"
-#include "game/run/StoredKeys.h"
+#include "game/common/SceneAccess.h"
+#include "game/common/StoredKeys.h"
+#include "game/ui/GameplayControls.h"
 #include "game/ui/GraphicsQuality.h"
 #include "game/ui/MenuManager.h"
 
@@ -75,5 +76,18 @@ void GameplayControls::SetQualitySimple() { PickQuality(2); }
 void GameplayControls::SetQualityGood() { PickQuality(3); }
 void GameplayControls::SetQualityBeautiful() { PickQuality(4); }
 void GameplayControls::SetQualityFantastic() { PickQuality(5); }
+
+void GameplayControls::DescribeQuality(ClassBuilder<GameplayControls>& b) {
+  b.Operation("ShowQuality", &GameplayControls::ShowQuality)
+      .Operation("HideQuality", &GameplayControls::HideQuality)
+      .Operation("CheckQualityButtons", &GameplayControls::CheckQualityButtons)
+      .Operation("HighLightQualityButton", &GameplayControls::HighLightQualityButton)
+      .Operation("SetQualityFastest", &GameplayControls::SetQualityFastest)
+      .Operation("SetQualityFast", &GameplayControls::SetQualityFast)
+      .Operation("SetQualitySimple", &GameplayControls::SetQualitySimple)
+      .Operation("SetQualityGood", &GameplayControls::SetQualityGood)
+      .Operation("SetQualityBeautiful", &GameplayControls::SetQualityBeautiful)
+      .Operation("SetQualityFantastic", &GameplayControls::SetQualityFantastic);
+}
 
 }  // namespace nl::game

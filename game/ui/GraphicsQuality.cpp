@@ -7,8 +7,9 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
-#include "game/run/SceneAccess.h"
-#include "game/run/StoredKeys.h"
+#include "game/common/LevelNames.h"
+#include "game/common/SceneAccess.h"
+#include "game/common/StoredKeys.h"
 
 namespace nl::game {
 
@@ -17,8 +18,8 @@ void ApplyQualityLevel(Scene& scene, int level, QualityScope scope) {
   if (Renderer* renderer = scene.Get<Renderer>()) renderer->SetQualityLevel(level, true);
   scene.GetPrefs().SetInt(std::string(keys::kQualityLevel), level);
   const bool bloom = level == kBloomLevel;
-  access::SetBloom(scene.Find("CameraMenu"), bloom);
-  access::SetBloom(scene.FindWithTag("MainCamera"), bloom);
+  access::SetBloom(scene.Find(names::kCameraMenu), bloom);
+  access::SetBloom(scene.FindWithTag(names::kMainCameraTag), bloom);
   if (scope == QualityScope::Full) {
     if (SceneObject* particles = scene.Find("EnemyParticles"))
       for (ParticleEffect* p : particles->GetComponents<ParticleEffect>()) {

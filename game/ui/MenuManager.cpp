@@ -10,11 +10,12 @@
 #include "engine/render/Light.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "game/run/GameplayControls.h"
+#include "game/common/LevelNames.h"
+#include "game/common/SceneAccess.h"
+#include "game/common/StoredKeys.h"
 #include "game/run/PlayerManager.h"
-#include "game/run/SceneAccess.h"
-#include "game/run/StoredKeys.h"
 #include "game/text/GameplayTranslate.h"
+#include "game/ui/GameplayControls.h"
 #include "game/ui/GraphicsQuality.h"
 
 namespace nl::game {
@@ -83,7 +84,7 @@ void MenuManager::Start() {
   if (prefs.GetInt(PrefKey(keys::kFirstTime)) != 1) {
     prefs.SetInt(PrefKey(keys::kFirstTime), 1);
     prefs.SetInt(PrefKey(keys::kSoundEnabled), 1);
-    SceneObject* internal = scene.Find("Internal");
+    SceneObject* internal = scene.Find(names::kInternal);
     if (GameplayTranslate* translate = internal ? internal->GetComponent<GameplayTranslate>() : nullptr) {
       Platform* platform = scene.Get<Platform>();
       translate->SetLanguage(GameplayTranslate::LanguageForDevice(platform ? platform->SystemLanguage() : ""));
@@ -139,7 +140,7 @@ std::vector<std::string> MenuManager::HomeKeyCalls() {
 // registered is skipped.
 void MenuManager::CallDialogHandlers(const std::vector<std::string>& names) {
   Scene& scene = GetScene();
-  SceneObject* internal = scene.Find("Internal");
+  SceneObject* internal = scene.Find(names::kInternal);
   GameplayControls* controls = internal ? internal->GetComponent<GameplayControls>() : nullptr;
   const ComponentRegistry* registry = scene.Registry();
   const ClassInfo* info = controls && registry ? registry->FindFor(*controls) : nullptr;
@@ -151,7 +152,7 @@ void MenuManager::CallDialogHandlers(const std::vector<std::string>& names) {
 
 bool MenuManager::RunInProgress() {
   Canvas* hud = canvasGameplay.Get();
-  SceneObject* playerObject = GetScene().FindWithTag("Player");
+  SceneObject* playerObject = GetScene().FindWithTag(names::kPlayerTag);
   PlayerManager* player = playerObject ? playerObject->GetComponent<PlayerManager>() : nullptr;
   return hud && hud->Draws() && player && player->TimerRunning() && !player->isGameOver;
 }
@@ -204,6 +205,44 @@ bool MenuManager::ResolutionChange() {
   currentScreenHeight = platform->ScreenHeight();
   currentScreenWidth = platform->ScreenWidth();
   return true;
+}
+
+void MenuManager::Describe(ClassBuilder<MenuManager>& b) {
+  b.Field("canvasGameplay", &MenuManager::canvasGameplay)
+      .Field("canvasMenu", &MenuManager::canvasMenu)
+      .Field("canvasSucess", &MenuManager::canvasSucess)
+      .Field("canvasFail", &MenuManager::canvasFail)
+      .Field("canvasTask", &MenuManager::canvasTask)
+      .Field("canvasSeifas", &MenuManager::canvasSeifas)
+      .Field("soundOn", &MenuManager::soundOn)
+      .Field("soundOff", &MenuManager::soundOff)
+      .Field("hideButton", &MenuManager::hideButton)
+      .Field("openButton", &MenuManager::openButton)
+      .Field("languageDialogActive", &MenuManager::languageDialogActive)
+      .Field("settingsDialogActive", &MenuManager::settingsDialogActive)
+      .Field("rateDialogActive", &MenuManager::rateDialogActive)
+      .Field("quitDialogActive", &MenuManager::quitDialogActive)
+      .Field("qualityDialogActive", &MenuManager::qualityDialogActive)
+      .Field("prizeDialogActive", &MenuManager::prizeDialogActive);
+  b.Operation("ActivateCanvasMenu", &MenuManager::ActivateCanvasMenu)
+      .Operation("ActivateCanvasGameplay", &MenuManager::ActivateCanvasGameplay)
+      .Operation("ShowOpen", &MenuManager::ShowOpen)
+      .Operation("HideOpen", &MenuManager::HideOpen)
+      .Operation("ShowHide", &MenuManager::ShowHide)
+      .Operation("HideHide", &MenuManager::HideHide)
+      .Operation("ActivateSoundOnSprite", &MenuManager::ActivateSoundOnSprite)
+      .Operation("ActivateSoundOffSprite", &MenuManager::ActivateSoundOffSprite)
+      .Operation("SetQuality", &MenuManager::SetQuality)
+      .Operation("SetQsFastest", &MenuManager::SetQsFastest)
+      .Operation("SetQsFast", &MenuManager::SetQsFast)
+      .Operation("SetQsSimple", &MenuManager::SetQsSimple)
+      .Operation("SetQsGood", &MenuManager::SetQsGood)
+      .Operation("SetQsBeautiful", &MenuManager::SetQsBeautiful)
+      .Operation("SetQsFantastic", &MenuManager::SetQsFantastic);
+  // Run-time state, shown by the scene dump.
+  b.Field("deaktyvuotiUzklanda", &MenuManager::deaktyvuotiUzklanda)
+      .Field("currentScreenWidth", &MenuManager::currentScreenWidth)
+      .Field("currentScreenHeight", &MenuManager::currentScreenHeight);
 }
 
 }  // namespace nl::game

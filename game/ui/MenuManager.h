@@ -17,10 +17,18 @@ namespace nl {
 class Canvas;
 }  // namespace nl
 
+namespace nl {
+template <class T>
+class ClassBuilder;
+}  // namespace nl
+
 namespace nl::game {
 
 class MenuManager : public ComponentOf<MenuManager> {
  public:
+  // The fields the level sets and the operations it may bind.
+  static void Describe(ClassBuilder<MenuManager>& b);
+
   Ref<Canvas> canvasGameplay;  // level: the heads-up display of a run
   Ref<Canvas> canvasMenu;      // level: the main menu
   Ref<Canvas> canvasSucess;    // level: the success screen

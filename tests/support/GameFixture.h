@@ -3,15 +3,14 @@
 // things up, and drive input through the scripted backend.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
 #include "engine/core/SceneObject.h"
 #include "engine/runtime/Runtime.h"
-#include "game/GameComponents.h"
+#include "game/GameModule.h"
 
 namespace nl::test {
 

@@ -3,11 +3,10 @@
 // doors and the sounds they assert on.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
@@ -15,8 +14,8 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "game/house/Door.h"
 #include "game/house/EnemyManager.h"
-#include "game/run/GameplayControls.h"
 #include "game/run/PlayerManager.h"
+#include "game/ui/GameplayControls.h"
 #include "tests/support/GameFixture.h"
 
 namespace nl::test {

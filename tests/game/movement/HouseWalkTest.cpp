@@ -1,14 +1,13 @@
 // The player on the real house after Play: walking speed, footsteps and head bob on the pad, and walks
 // on both floors by touch, keyboard and gamepad.
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/run/StoredKeys.h"
+#include "game/common/StoredKeys.h"
 #include "tests/game/movement/MovementFixture.h"
 
 namespace nl::test {

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
-
 #include <string>
 
-#include "game/run/StoredKeys.h"
+#include "game/common/StoredKeys.h"
 #include "tests/game/movement/MovementFixture.h"
 
 namespace nl::test {

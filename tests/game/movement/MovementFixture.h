@@ -14,7 +14,7 @@
 #include "game/movement/CameraMenu.h"
 #include "game/movement/Controls.h"
 #include "game/movement/FirstPersonController.h"
-#include "game/run/GameplayControls.h"
+#include "game/ui/GameplayControls.h"
 #include "tests/support/GameFixture.h"
 
 namespace nl::test {

@@ -1,20 +1,19 @@
 // The run on the real house: the first launch calibrates behind the loading screen, Play starts a run
 // with scripted taps, the proximity loops follow the two floors, and the quit-to-menu dialog leads back.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioListener.h"
-#include "engine/level/LevelLoader.h"
-#include "engine/runtime/Runtime.h"
-#include "game/GameComponents.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/level/LevelLoader.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/GameModule.h"
 #include "game/run/PlayerManager.h"
 #include "game/ui/MenuManager.h"
 #include "tests/game/run/RunTestSupport.h"

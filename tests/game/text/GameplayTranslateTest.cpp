@@ -1,7 +1,6 @@
 // Switching languages on a scene with every fixed label and the language dialog: what is copied, what
 // is stored, which labels are rewritten and when, and the dialog's widgets and open flag.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -12,8 +11,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/text/GameplayTranslate.h"
-#include "game/text/LanguageDialog.h"
-#include "game/text/TextComponents.h"
+#include "game/text/TextModule.h"
+#include "game/ui/GameplayControls.h"
+#include "game/ui/LanguageDialog.h"
 
 namespace nl::game {
 namespace {
@@ -24,27 +24,22 @@ class MenuFlagStandIn : public ComponentOf<MenuFlagStandIn> {
   bool languageDialogActive = false;
 };
 
-// Stands in for the controller's UI handlers, which take the dialog's operations.
-class ControlsStandIn : public ComponentOf<ControlsStandIn> {};
-
 const std::vector<std::string> kCodes = {"en", "ru", "es", "pr", "de", "fr", "it", "jp", "kr"};
 
 class Languages : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterTextComponents(registry);
+    RegisterTextModule(registry);
     registry.Register<MenuFlagStandIn>("MenuManager", [](ClassBuilder<MenuFlagStandIn>& b) {
       b.Field("languageDialogActive", &MenuFlagStandIn::languageDialogActive);
     });
-    registry.Register<ControlsStandIn>("GameplayControls", [](ClassBuilder<ControlsStandIn>& b) {
-      DescribeLanguageHandlers(b);
-    });
+    registry.Register<GameplayControls>("GameplayControls", &GameplayControls::Describe);
     scene.SetRegistry(&registry);
     SceneObject& internal = scene.CreateObject("Internal");
     internal.SetTag("Internal");
     translate = &internal.AddComponent<GameplayTranslate>();
     menu = &internal.AddComponent<MenuFlagStandIn>();
-    internal.AddComponent<ControlsStandIn>();
+    internal.AddComponent<GameplayControls>();
     for (const CatalogueLabel& l : Cat().Labels()) Label(l.object, "level text");
     SceneObject& dialog = scene.CreateObject("DialogLanguage");
     dialog.AddComponent<Image>().SetEnabled(false);

@@ -1,9 +1,8 @@
 // The menu controller: screen set-up at creation, the first-launch defaults in their order, the back
 // and Home keys, and the quality dialog.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
 #include "engine/audio/AudioSystem.h"
@@ -19,9 +18,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "game/GameComponents.h"
+#include "game/GameModule.h"
 #include "game/movement/Controls.h"
-#include "game/run/GameplayControls.h"
+#include "game/ui/GameplayControls.h"
 #include "game/ui/MenuManager.h"
 #include "tests/game/run/RunTestSupport.h"
 

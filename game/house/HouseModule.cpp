@@ -1,0 +1,24 @@
+#include "game/house/HouseModule.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/house/Door.h"
+#include "game/house/DoorTrigger.h"
+#include "game/house/EnemyManager.h"
+#include "game/house/SecretMygtukas.h"
+#include "game/house/SeifasTrigger.h"
+#include "game/house/SpastaiManager.h"
+#include "game/house/TrapManager.h"
+
+namespace nl::game {
+
+void RegisterHouseModule(ComponentRegistry& registry) {
+  registry.Register<EnemyManager>("EnemyManager", &EnemyManager::Describe);
+  registry.Register<Door>("Door", &Door::Describe);
+  registry.Register<DoorTrigger>("DoorTrigger", &DoorTrigger::Describe);
+  registry.Register<TrapManager>("TrapManager", &TrapManager::Describe);
+  registry.Register<SpastaiManager>("SpastaiManager", &SpastaiManager::Describe);
+  registry.Register<SecretMygtukas>("SecretMygtukas", &SecretMygtukas::Describe);
+  registry.Register<SeifasTrigger>("SeifasTrigger", &SeifasTrigger::Describe);
+}
+
+}  // namespace nl::game

@@ -1,0 +1,9 @@
+#include "engine/core/ComponentRegistry.h"
+#include "game/house/Door.h"
+#include "game/run/PlayerManager.h"
+
+namespace nl::game {
+
+void PlayerManager::LookStep() {}
+
+}  // namespace nl::game

@@ -1,0 +1,98 @@
+// The user-interface handlers of the game, on the controller object "Internal" (the keypad keys carry a
+// copy each). Buttons of the level bind these operations by name. Handlers look up what they need
+// ("Player", "Internal", "Enemy") at every call instead of keeping references, so a handler works from
+// whichever screen calls it. Each screen's handlers live in their own file, declared in a marked block
+// below. Main thread only.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace nl {
+template <class T>
+class ClassBuilder;
+}  // namespace nl
+
+namespace nl::game {
+
+class EnemyManager;
+class MenuManager;
+class PlayerManager;
+
+class GameplayControls : public ComponentOf<GameplayControls> {
+ public:
+  // The fields the level sets and the operations it may bind (each screen's file adds its own).
+  static void Describe(ClassBuilder<GameplayControls>& b);
+
+  // Marks the current quality level and difficulty; other buttons are white.
+  Color buttonColorHighlighted{1.0f, 0.47f, 0.015f, 1.0f};
+
+  // Starting a run, pausing it and leaving it for the menu.
+  void OnPlayClick();
+  void PauseGame();   // the player only; the ghost is not touched
+  void ResumeGame();
+  void ShowQuitDialogMenu();
+  void HideQuitDialogMenu();
+  void OnClickQuitYesToMenu();
+
+  // Graphics quality dialog.
+  void ShowQuality();
+  void HideQuality();
+  void CheckQualityButtons();
+  void HighLightQualityButton();
+  void SetQualityFastest();
+  void SetQualityFast();
+  void SetQualitySimple();
+  void SetQualityGood();
+  void SetQualityBeautiful();
+  void SetQualityFantastic();
+
+  // End of a run: the success, failure and task screens.
+  void ShowSucess();
+  void ShowFail();
+  void ShowTask();
+  void HideTask();
+
+  // Prompts, the information line's messages, and the Open, Hide and crouch buttons
+  // (GameplayControlsPrompts.cpp).
+  void ShowFindSafeCodeMessage();
+  void ShowFindSafeAndTakeKeyMessage();
+  void ShowOpenSafeMessage();
+  void ShowSeifOpenedMessage();
+  void ShowCrouch();
+
+  // The note view and the safe's keypad (GameplayControlsKeypad.cpp).
+  void ShowPopierelis();
+  void ShowSeifasCode();
+
+  // Lock-picking and traps (GameplayControlsLockpick.cpp).
+  void ShowUnlock();
+
+  // The menu's dialogs: quit, settings, More Games, links (GameplayControlsDialogs.cpp).
+
+  // Difficulty, in-run sensitivity and dark mode (GameplayControlsDifficulty.cpp).
+
+  // The prize wheel, the rewarded advert, the age gate and the rate dialog (GameplayControlsServices.cpp).
+
+ private:
+  static void DescribePrompts(ClassBuilder<GameplayControls>& b);
+  static void DescribeKeypad(ClassBuilder<GameplayControls>& b);
+  static void DescribeLockpick(ClassBuilder<GameplayControls>& b);
+  static void DescribeDialogs(ClassBuilder<GameplayControls>& b);
+  static void DescribeDifficulty(ClassBuilder<GameplayControls>& b);
+  static void DescribeServices(ClassBuilder<GameplayControls>& b);
+  static void DescribeRun(ClassBuilder<GameplayControls>& b);
+  static void DescribeQuality(ClassBuilder<GameplayControls>& b);
+  static void DescribeEnd(ClassBuilder<GameplayControls>& b);
+  static void DescribeLanguage(ClassBuilder<GameplayControls>& b);
+
+  PlayerManager* Player() const;
+  EnemyManager* Ghost() const;
+  MenuManager* Menu() const;
+  void SetQuitToMenuWidgets(bool on);
+  void PickQuality(int level);
+};
+
+}  // namespace nl::game

@@ -1,0 +1,14 @@
+#include "game/ui/UiModule.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/ui/GameplayControls.h"
+#include "game/ui/MenuManager.h"
+
+namespace nl::game {
+
+void RegisterUiModule(ComponentRegistry& registry) {
+  registry.Register<MenuManager>("MenuManager", &MenuManager::Describe);
+  registry.Register<GameplayControls>("GameplayControls", &GameplayControls::Describe);
+}
+
+}  // namespace nl::game
