@@ -10,6 +10,7 @@
 #include "engine/render/Light.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/common/LevelNames.h"
 #include "game/common/SceneAccess.h"
 #include "game/common/StoredKeys.h"
@@ -107,6 +108,10 @@ void MenuManager::Start() {
   else if (sound == 0) ActivateSoundOffSprite();
 
   SetQuality();
+
+  // The coin counter shows the gold won so far from the start, not only once the next prize is paid.
+  if (SceneObject* gold = scene.Find("TextGold"))
+    if (Text* text = gold->GetComponent<Text>()) text->SetText(std::to_string(prefs.GetInt(PrefKey(keys::kGoldAll))));
 }
 
 void MenuManager::Update() {

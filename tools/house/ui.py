@@ -384,6 +384,12 @@ def overlay_canvas():
     c.child(fullscreen("LoadingUzsklanda", [0.02, 0.018, 0.025, 1], on=False, raycast=True))
     c.child(label("LoadingText", (W / 2, H / 2), (900, 140), "NIGHTLATCH", 96, AMBER, on=False, bold=True,
                   min_size=40))
+    # the first launch measures the frame rate behind the card for a while: a hint and how far it is
+    c.child(label("LoadingHint", (W / 2, H / 2 - 100), (800, 60), "Preparing the house...", 32, INK, on=False))
+    c.child(image(ui("LoadingProgressTrack", (W / 2, H / 2 - 160), (520, 16)), "pill", PANEL2, "sliced", on=False,
+                  raycast=False))
+    c.child(image(ui("LoadingProgress", (W / 2, H / 2 - 160), (520, 16)), "pill", AMBER, "filled", on=False,
+                  raycast=False, fillMethod="horizontal", fillOrigin=0, fillAmount=0))
     pos, size = (W / 2, H / 2), (760, 380)
     c.child(panel("DialogQuit", pos, size))
     c.child(label("TextQuit", (pos[0], pos[1] + 70), (660, 160), "", 40, INK, on=False, bold=True))

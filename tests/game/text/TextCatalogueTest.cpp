@@ -109,6 +109,8 @@ TEST(TextCatalogue, EnglishTextsAreExactlyTheGamesWordingInTableOrder) {
       {"hardDescription",
        "Ghost chasing range is high. Hard to get rid of it. Ghost hears the door opening sounds. It is extremely "
        "fast."},
+      // the game's own additions after the table
+      {"preparingText", "Preparing the house..."},
   };
   ASSERT_EQ(Cat().Keys().size(), english.size());
   for (size_t i = 0; i < english.size(); ++i) {
@@ -198,6 +200,7 @@ TEST(TextCatalogue, LabelTableInWritingOrderWithTheDialogsThatMayBeGoneLast) {
       {"LabelDarkMode", "darkModeText"},
       {"LabelDarkModeInGame", "darkModeText"},
       {"TextTraping", "holdToTrapText"},
+      {"LoadingHint", "preparingText"},  // the game's own addition: the first launch's title card
   };
   const std::vector<std::pair<std::string, std::string>> optional = {
       {"AgeQuestion", "ageQuestionText"},
