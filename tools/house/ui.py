@@ -388,7 +388,7 @@ def overlay_canvas():
     c.child(label("LoadingHint", (W / 2, H / 2 - 100), (800, 60), "Preparing the house...", 32, INK, on=False))
     c.child(image(ui("LoadingProgressTrack", (W / 2, H / 2 - 160), (520, 16)), "pill", PANEL2, "sliced", on=False,
                   raycast=False))
-    c.child(image(ui("LoadingProgress", (W / 2, H / 2 - 160), (520, 16)), "pill", AMBER, "filled", on=False,
+    c.child(image(ui("LoadingProgress", (W / 2, H / 2 - 160), (508, 8)), "", AMBER, "filled", on=False,
                   raycast=False, fillMethod="horizontal", fillOrigin=0, fillAmount=0))
     pos, size = (W / 2, H / 2), (760, 380)
     c.child(panel("DialogQuit", pos, size))
