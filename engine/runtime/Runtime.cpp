@@ -13,6 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Ui.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/InstallServices.h"
 
 namespace nl {
 
@@ -50,6 +51,8 @@ Runtime::Runtime(RuntimeOptions options)
   prefsFile_ = (fs::path(dir) / "prefs.json").string();
   scene.GetPrefs().Open(prefsFile_);
   scene.AddSubsystem(std::make_unique<Analytics>((fs::path(dir) / "analytics.jsonl").string()));
+  // Headless runs and tests get the scripted advert and review providers; a window gets the desktop's.
+  InstallServices(scene, options_.headless ? ServiceProviders::Scripted : ServiceProviders::Desktop);
 
   // Hooks run in this order every frame: input is polled before the physics step, the simulation
   // before navigation, animation after LateUpdate, and drawing last.
