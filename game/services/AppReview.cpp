@@ -12,17 +12,22 @@ void AppReview::Review() {
   ReviewService* service = scene.Get<ReviewService>();
   if (!service) return;
   _reviewManager = service->CreateManager();
-  auto request = _reviewManager->RequestReviewFlow();
-  std::shared_ptr<ReviewOperation> launch;
+  // The routine's own state lives outside the step, which the runner may copy between frames.
+  struct Waits {
+    std::shared_ptr<ReviewOperation> request, launch;
+  };
+  auto waits = std::make_shared<Waits>();
+  waits->request = _reviewManager->RequestReviewFlow();
   routine_ = scene.Routines().Start(
-      [this, request, launch]() mutable {
-        if (!launch) {
-          if (!request->IsDone()) return true;
-          if (request->Error() != ReviewErrorCode::NoError || !request->Info()) return false;
-          _playReviewInfo = request->Info();
-          launch = _reviewManager->LaunchReviewFlow(*_playReviewInfo);
+      [this, waits] {
+        if (!waits->launch) {
+          const ReviewOperation& request = *waits->request;
+          if (!request.IsDone()) return true;
+          if (request.Error() != ReviewErrorCode::NoError || !request.Info()) return false;
+          _playReviewInfo = request.Info();
+          waits->launch = _reviewManager->LaunchReviewFlow(*_playReviewInfo);
         }
-        if (!launch->IsDone()) return true;
+        if (!waits->launch->IsDone()) return true;
         _playReviewInfo.reset();
         return false;
       },
