@@ -90,9 +90,10 @@ def ui_patch(names, texts):
 PLAY = ["0.3 click ButtonPlay", "0.8 click ButtonTaskPlay"]  # the real way into a run
 
 
-def shot(frames=240, patches=None, widgets=(), texts=None, script=(), menu=True, prefs=None):
+def shot(frames=240, patches=None, widgets=(), texts=None, script=(), menu=True, prefs=None, stored=None):
+    """`prefs` adds integer keys to the stored launch; `stored` replaces the whole store."""
     return dict(frames=frames, patches=patches or {}, widgets=list(widgets), texts=texts or {}, script=list(script),
-                menu=menu, prefs=prefs or {})
+                menu=menu, prefs=prefs or {}, stored=stored)
 
 
 def menu_view(**kw):
@@ -172,6 +173,24 @@ SHOTS = {
 }
 
 
+# The services from real play: taps through the input layer on the real menu, nothing patched on.
+# The times are the game clock's; each picture is taken well after its state is reached, as the frame
+# rate under a software renderer varies.
+FIRST_LAUNCH = {"int": {"orvik_qsLevel": 2}, "float": {}, "string": {}}  # the calibration and age gate to come
+CALM = {"orvik_qsLevel": 2}
+SERVICE_SHOTS = {
+    "play_wheel_turning": shot(40, script=["0.5 click ButtonWheel", "1.2 click WheelSpinButton"], prefs=CALM),
+    "play_prize": shot(700, script=["0.5 click ButtonWheel", "1.2 click WheelSpinButton"], prefs=CALM),
+    "play_watch_ad": shot(40, script=["2.0 click ButtonTrapAd"], prefs=CALM),
+    "play_house_advert": shot(30, script=["1.5 click ButtonTrapAd", "2.0 click ButtonWatchAdYes"], prefs=CALM),
+    "play_age_typed": shot(260, script=["24 click InputFieldYear", "24.5 type 1994"], stored=FIRST_LAUNCH),
+    "play_consent": shot(280, script=["24 click InputFieldYear", "24.5 type 1994", "25.5 click ConfirmButton"],
+                         stored=FIRST_LAUNCH),
+    "play_rate": shot(30, script=["0.5 click ButtonRate"], prefs=CALM),
+}
+SHOTS.update(SERVICE_SHOTS)
+
+
 def run(app, name, out_dir, tmp):
     s = SHOTS[name]
     patches = dict(s["patches"])
@@ -184,7 +203,7 @@ def run(app, name, out_dir, tmp):
         json.dump({"include": [HOUSE], "patches": patches}, f)
     prefs = os.path.join(tmp, name + "-prefs")
     os.makedirs(prefs, exist_ok=True)
-    stored = json.loads(json.dumps(PREFS))
+    stored = json.loads(json.dumps(s["stored"] if s.get("stored") is not None else PREFS))
     stored["int"].update(s["prefs"])
     with open(os.path.join(prefs, "prefs.json"), "w") as f:
         json.dump(stored, f)
