@@ -147,7 +147,8 @@ void GameplayControls::SetConsentWidgets(bool on) {
 void GameplayControls::ShowDialogEuConsent() {
   SetConsentWidgets(true);
   if (SceneObject* title = GetScene().Find("EuConsentGameTitle"))
-    if (Text* t = title->GetComponent<Text>()) t->SetText(Platform::kProductName);
+    if (Text* t = title->GetComponent<Text>())
+      if (Platform* platform = GetScene().Get<Platform>()) t->SetText(platform->ProductName());
 }
 
 void GameplayControls::HideDialogEuConsent() { SetConsentWidgets(false); }

@@ -8,7 +8,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/services/AdvertService.h"
-#include "engine/services/ScriptedAdvertProvider.h"
+#include "engine/services/scripted/ScriptedAdvertProvider.h"
 
 namespace nl {
 namespace {

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "engine/services/ReviewService.h"
-#include "engine/services/ScriptedReviewProvider.h"
+#include "engine/services/scripted/ScriptedReviewProvider.h"
 
 namespace nl {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/services/DesktopAdvertProvider.h"
+#include "engine/services/desktop/DesktopAdvertProvider.h"
 #include "game/services/AdMobReward.h"
 #include "game/ui/GameplayControls.h"
 #include "tests/game/services/ServicesFixture.h"

@@ -72,7 +72,7 @@ TEST_F(AgeGate, EachBandStoresItsRatingAndAsksOnlyFromSixteen) {
     EXPECT_EQ(Shown("EuConsentDialog"), c.asks) << c.typed;
     if (c.asks) {
       EXPECT_FALSE(Stored().HasKey("orvik_npa")) << c.typed;  // the answer comes from the consent dialog
-      EXPECT_EQ(TextOf("EuConsentGameTitle"), "Nightlatch");
+      EXPECT_EQ(TextOf("EuConsentGameTitle"), GetScene().Get<NullPlatform>()->ProductName());
     } else {
       EXPECT_EQ(Stored().GetInt("orvik_npa"), 1) << c.typed;
       EXPECT_EQ(Stored().GetInt("orvik_tag_for_under_age_of_consent"), 1) << c.typed;

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/services/DesktopReviewProvider.h"
+#include "engine/services/desktop/DesktopReviewProvider.h"
 #include "game/services/AppReview.h"
 #include "game/ui/MenuManager.h"
 #include "tests/game/services/ServicesFixture.h"

@@ -1,4 +1,4 @@
-#include "engine/services/ScriptedReviewProvider.h"
+#include "engine/services/scripted/ScriptedReviewProvider.h"
 
 namespace nl {
 

@@ -1,4 +1,4 @@
-#include "engine/services/ScriptedAdvertProvider.h"
+#include "engine/services/scripted/ScriptedAdvertProvider.h"
 
 #include <thread>
 

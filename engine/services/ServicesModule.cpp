@@ -1,14 +1,14 @@
-#include "engine/services/InstallServices.h"
+#include "engine/services/ServicesModule.h"
 
 #include <memory>
 
 #include "engine/core/Scene.h"
 #include "engine/services/AdvertService.h"
-#include "engine/services/DesktopAdvertProvider.h"
-#include "engine/services/DesktopReviewProvider.h"
+#include "engine/services/desktop/DesktopAdvertProvider.h"
+#include "engine/services/desktop/DesktopReviewProvider.h"
 #include "engine/services/ReviewService.h"
-#include "engine/services/ScriptedAdvertProvider.h"
-#include "engine/services/ScriptedReviewProvider.h"
+#include "engine/services/scripted/ScriptedAdvertProvider.h"
+#include "engine/services/scripted/ScriptedReviewProvider.h"
 
 namespace nl {
 

@@ -1,4 +1,4 @@
-#include "engine/services/DesktopAdvertProvider.h"
+#include "engine/services/desktop/DesktopAdvertProvider.h"
 
 #include <cmath>
 #include <string>
@@ -49,6 +49,11 @@ Text& Label(Scene& scene, SceneObject& parent, const char* name, Vec2 position, 
   t.alignment = TextAlign::MiddleCenter;
   t.color = color;
   return t;
+}
+
+std::string ProductName(Scene& scene) {
+  Platform* platform = scene.Get<Platform>();
+  return platform ? platform->ProductName() : std::string();
 }
 
 }  // namespace
@@ -135,7 +140,7 @@ void DesktopAdvertProvider::BuildCard(Scene& scene) {
   iconImage.preserveAspect = true;
   iconImage.color = Color{0.98f, 0.72f, 0.32f, 1};
   iconImage.raycastTarget = false;
-  Label(scene, card, "HouseAdvertTitle", {90, 110}, {600, 130}, Platform::kProductName, 84,
+  Label(scene, card, "HouseAdvertTitle", {90, 110}, {600, 130}, ProductName(scene), 84,
         Color{0.98f, 0.72f, 0.32f, 1});
 
   SceneObject& ring = scene.CreateObject("HouseAdvertRing", &card);
