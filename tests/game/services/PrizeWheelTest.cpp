@@ -64,6 +64,31 @@ TEST_F(Wheel, TheLabelsShowTheAmountsOfTheirSectors) {
   for (int k = 1; k <= 8; ++k) EXPECT_EQ(TextOf("Prize" + std::to_string(k) + "Text"), gold[k - 1]) << k;
 }
 
+// Each label, and the middle of its sector's picture, comes under the pointer when the wheel rests in
+// the middle of that sector's range.
+TEST_F(Wheel, TheSectorsAndLabelsOfThePictureLineUpWithThePointer) {
+  Launch();
+  Frames(2);
+  Get<GameplayControls>("Internal").ShowWheelDialog();
+  Frames(1);
+  Input& input = *GetScene().Get<Input>();
+  auto at = [&](const std::string& name) {
+    WidgetLocation w = input.LocateWidget(name);
+    EXPECT_TRUE(w.position) << name << ": " << w.error;
+    return w.position.value_or(Vec2{});
+  };
+  const Vec2 centre = at("WheelImage");
+  const Vec2 pointer = at("WheelArrowImage");
+  const float up = std::atan2(pointer.x - centre.x, pointer.y - centre.y);
+  for (int k = 1; k <= 8; ++k) {
+    RestAt(45.0f * (k - 1) + 22.5f);
+    Frames(1);
+    const Vec2 label = at("Prize" + std::to_string(k) + "Text");
+    const float off = std::remainder(std::atan2(label.x - centre.x, label.y - centre.y) - up, 2 * 3.14159265f);
+    EXPECT_LT(std::fabs(off) * 180 / 3.14159265f, 5.0f) << "sector " << k;
+  }
+}
+
 TEST_F(Wheel, ASpinFromTheMenuTurnsSlowsStopsAndPaysASecondLater) {
   Launch();
   Frames(2);
