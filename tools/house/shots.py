@@ -178,14 +178,17 @@ SHOTS = {
 # rate under a software renderer varies.
 FIRST_LAUNCH = {"int": {"orvik_qsLevel": 2}, "float": {}, "string": {}}  # the calibration and age gate to come
 CALM = {"orvik_qsLevel": 2}
+# The age dialog comes when the calibration ends, whose length in game time follows the frame rate: the
+# field is tapped and the year typed every ten seconds (the loading screen takes the taps until then, and
+# the field keeps four digits).
+TYPE_YEAR = [line for t in range(20, 71, 10) for line in ("%d click InputFieldYear" % t, "%d.5 type 1994" % t)]
 SERVICE_SHOTS = {
     "play_wheel_turning": shot(40, script=["0.5 click ButtonWheel", "1.2 click WheelSpinButton"], prefs=CALM),
     "play_prize": shot(700, script=["0.5 click ButtonWheel", "1.2 click WheelSpinButton"], prefs=CALM),
     "play_watch_ad": shot(40, script=["2.0 click ButtonTrapAd"], prefs=CALM),
     "play_house_advert": shot(30, script=["1.5 click ButtonTrapAd", "2.0 click ButtonWatchAdYes"], prefs=CALM),
-    "play_age_typed": shot(260, script=["24 click InputFieldYear", "24.5 type 1994"], stored=FIRST_LAUNCH),
-    "play_consent": shot(280, script=["24 click InputFieldYear", "24.5 type 1994", "25.5 click ConfirmButton"],
-                         stored=FIRST_LAUNCH),
+    "play_age_typed": shot(600, script=TYPE_YEAR, stored=FIRST_LAUNCH),
+    "play_consent": shot(700, script=TYPE_YEAR + ["75 click ConfirmButton"], stored=FIRST_LAUNCH),
     "play_rate": shot(30, script=["0.5 click ButtonRate"], prefs=CALM),
 }
 SHOTS.update(SERVICE_SHOTS)
