@@ -188,7 +188,7 @@ SERVICE_SHOTS = {
     "play_watch_ad": shot(40, script=["2.0 click ButtonTrapAd"], prefs=CALM),
     "play_house_advert": shot(30, script=["1.5 click ButtonTrapAd", "2.0 click ButtonWatchAdYes"], prefs=CALM),
     "play_age_typed": shot(600, script=TYPE_YEAR, stored=FIRST_LAUNCH),
-    "play_consent": shot(700, script=TYPE_YEAR + ["75 click ConfirmButton"], stored=FIRST_LAUNCH),
+    "play_consent": shot(900, script=TYPE_YEAR + ["62 click ConfirmButton"], stored=FIRST_LAUNCH),
     "play_rate": shot(30, script=["0.5 click ButtonRate"], prefs=CALM),
 }
 SHOTS.update(SERVICE_SHOTS)
