@@ -49,6 +49,7 @@ void AdMobReward::Start() {
     rewardBasedVideo = &service->CreateRewardedAd(adUnitId);
     rewardBasedVideo->onUserEarnedReward = [this] { HandleUserEarnedReward(); };
     rewardBasedVideo->onAdLoaded = [this] { HandleRewardedAdLoaded(); };
+    rewardBasedVideo->onAdOpening = [this] { Log(GetScene(), kAdShownEvent); };
     rewardBasedVideo->onAdClosed = [this] { HandleRewardedAdClosed(); };
   }
   if (auto* controls = ComponentOn<GameplayControls>(scene.FindWithTag(names::kInternal))) controls->HideWatchAdButton();
@@ -84,7 +85,6 @@ void AdMobReward::ShowRewardedAd() {
   if (!rewardBasedVideo || !rewardBasedVideo->IsLoaded()) return;
   earnedThisShowing_ = false;
   rewardBasedVideo->Show();
-  Log(GetScene(), kAdShownEvent);
 }
 
 void AdMobReward::HandleUserEarnedReward() {
