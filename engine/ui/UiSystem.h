@@ -99,6 +99,7 @@ class UiSystem : public Subsystem {
   void PointerMove(const Touch& t);
   void PointerUp(const Touch& t, bool released);
   void UpdateHover();
+  void UpdateKeyboard(Selectable* pressed, bool press);
   void UpdateFocusedField();
   void SyncScrollViews();
   UiHit HitIn(SceneObject& o, const UiLayout& layout, Vec2 p, std::optional<Rect> clip);
@@ -116,6 +117,7 @@ class UiSystem : public Subsystem {
   bool canvasesDirty_ = true;
   std::map<int, PointerState> pointers_;  // by finger id
   Safe hovered_;
+  Safe keyboard_;  // the widget the arrow keys go to: the last slider pressed
   Ref<InputField> focused_;
   UiDrawList list_;
   uint64_t listFrame_ = ~0ull;
