@@ -133,6 +133,8 @@ def close_button(name, panel_pos, panel_size, on=False, sprite="iconClose"):
 
 def toggle(name, pos, bg, check, lab, s, on=False):
     t = ui(name, pos, (420, 96))
+    # a clear picture over the whole row, so a tap on the label flips the toggle too
+    image(t, "", [1, 1, 1, 0], on=on)
     t.add("Toggle", {"isOn": False, "graphic": check, "targetGraphic": bg, "transition": "colorTint",
                      **({} if on else {"enabled": False})})
     box = image(ui(bg, (48, 48), (72, 72), pivot=(0.5, 0.5)), "rounded", PANEL2, "sliced", on=on)
@@ -312,7 +314,7 @@ def more_games_dialog():
     g.child(view)
     bar = ui("Scrollbar VerticalMoreGames", (pos[0] + 380, pos[1] - 30), (36, 500))
     image(bar, "pill", PANEL2, "sliced", on=False)
-    bar.add("Scrollbar", {"direction": "topToBottom", "size": 0.5, "handleRect": "HandleMoreGames",
+    bar.add("Scrollbar", {"direction": "bottomToTop", "size": 0.5, "handleRect": "HandleMoreGames",
                           "interactable": False, "enabled": False})
     handle = rect(Obj("HandleMoreGames"), (0, 0), (0, 0), anchor=(0, 0), anchor_max=(1, 1))
     image(handle, "pill", DIM, "sliced", on=False)
