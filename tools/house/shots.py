@@ -125,15 +125,16 @@ SHOTS = {
     "attic": shot(30, {**layers(), **NO_MENU, **view_from((6.5, 6.95, 1.0), (10, 250, 0))}, menu=False),
     "ghost": shot(30, {**layers(), **NO_MENU, **view_from((7.2, 1.0, -2.7), (12, 222, 0))}, menu=False),
     # the menu's own dialogs, opened by taps on the real buttons
-    "dialog_settings": menu_view(frames=150, script=["0.5 click ButtonSettings"]),
+    "dialog_settings": menu_view(frames=150, script=["0.5 click ButtonSettings"], prefs={"orvik_darkMode": 1}),
     "dialog_quality": dialog_shot(["QualityDialog"]),
     "dialog_language": dialog_shot(["LanguageDialog"]),
     "dialog_difficulty": menu_view(frames=150, script=["0.5 click ButtonDifficulty", "1.0 click ButtonEasy"],
                                    prefs={"orvik_difficulty": 2}),
     # scrolled by a drag up the list, past the first titles
-    "dialog_more_games": menu_view(frames=180, script=["0.5 click ButtonMoreGames", "1.0 down 0 560 220",
-                                                       "1.1 move 0 560 300", "1.2 move 0 560 380",
-                                                       "1.3 move 0 560 420", "1.4 up 0"]),
+    # scrolled by a slow drag up the list (a step per half second, whatever the frame rate)
+    "dialog_more_games": menu_view(frames=240, script=["0.5 click ButtonMoreGames", "1.0 down 0 560 200",
+                                                       "1.5 move 0 560 260", "2.0 move 0 560 330",
+                                                       "2.5 move 0 560 400", "3.0 move 0 560 440", "3.5 up 0"]),
     "dialog_rate": dialog_shot(["RateDialog"]),
     "dialog_wheel": dialog_shot(["PrizeWheel"], WHEEL,
                                 leave=["PrizeDialog", "PrizeImage", "PrizeText", "PrizeCancelButton", "WheelText"]),
