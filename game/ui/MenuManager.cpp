@@ -208,37 +208,41 @@ bool MenuManager::ResolutionChange() {
 }
 
 void MenuManager::Describe(ClassBuilder<MenuManager>& b) {
-    b.Field("canvasGameplay", &MenuManager::canvasGameplay)
-        .Field("canvasMenu", &MenuManager::canvasMenu)
-        .Field("canvasSucess", &MenuManager::canvasSucess)
-        .Field("canvasFail", &MenuManager::canvasFail)
-        .Field("canvasTask", &MenuManager::canvasTask)
-        .Field("canvasSeifas", &MenuManager::canvasSeifas)
-        .Field("soundOn", &MenuManager::soundOn)
-        .Field("soundOff", &MenuManager::soundOff)
-        .Field("hideButton", &MenuManager::hideButton)
-        .Field("openButton", &MenuManager::openButton)
-        .Field("languageDialogActive", &MenuManager::languageDialogActive)
-        .Field("settingsDialogActive", &MenuManager::settingsDialogActive)
-        .Field("rateDialogActive", &MenuManager::rateDialogActive)
-        .Field("quitDialogActive", &MenuManager::quitDialogActive)
-        .Field("qualityDialogActive", &MenuManager::qualityDialogActive)
-        .Field("prizeDialogActive", &MenuManager::prizeDialogActive);
-    b.Operation("ActivateCanvasMenu", &MenuManager::ActivateCanvasMenu)
-        .Operation("ActivateCanvasGameplay", &MenuManager::ActivateCanvasGameplay)
-        .Operation("ShowOpen", &MenuManager::ShowOpen)
-        .Operation("HideOpen", &MenuManager::HideOpen)
-        .Operation("ShowHide", &MenuManager::ShowHide)
-        .Operation("HideHide", &MenuManager::HideHide)
-        .Operation("ActivateSoundOnSprite", &MenuManager::ActivateSoundOnSprite)
-        .Operation("ActivateSoundOffSprite", &MenuManager::ActivateSoundOffSprite)
-        .Operation("SetQuality", &MenuManager::SetQuality)
-        .Operation("SetQsFastest", &MenuManager::SetQsFastest)
-        .Operation("SetQsFast", &MenuManager::SetQsFast)
-        .Operation("SetQsSimple", &MenuManager::SetQsSimple)
-        .Operation("SetQsGood", &MenuManager::SetQsGood)
-        .Operation("SetQsBeautiful", &MenuManager::SetQsBeautiful)
-        .Operation("SetQsFantastic", &MenuManager::SetQsFantastic);
-  }
+  b.Field("canvasGameplay", &MenuManager::canvasGameplay)
+      .Field("canvasMenu", &MenuManager::canvasMenu)
+      .Field("canvasSucess", &MenuManager::canvasSucess)
+      .Field("canvasFail", &MenuManager::canvasFail)
+      .Field("canvasTask", &MenuManager::canvasTask)
+      .Field("canvasSeifas", &MenuManager::canvasSeifas)
+      .Field("soundOn", &MenuManager::soundOn)
+      .Field("soundOff", &MenuManager::soundOff)
+      .Field("hideButton", &MenuManager::hideButton)
+      .Field("openButton", &MenuManager::openButton)
+      .Field("languageDialogActive", &MenuManager::languageDialogActive)
+      .Field("settingsDialogActive", &MenuManager::settingsDialogActive)
+      .Field("rateDialogActive", &MenuManager::rateDialogActive)
+      .Field("quitDialogActive", &MenuManager::quitDialogActive)
+      .Field("qualityDialogActive", &MenuManager::qualityDialogActive)
+      .Field("prizeDialogActive", &MenuManager::prizeDialogActive);
+  b.Operation("ActivateCanvasMenu", &MenuManager::ActivateCanvasMenu)
+      .Operation("ActivateCanvasGameplay", &MenuManager::ActivateCanvasGameplay)
+      .Operation("ShowOpen", &MenuManager::ShowOpen)
+      .Operation("HideOpen", &MenuManager::HideOpen)
+      .Operation("ShowHide", &MenuManager::ShowHide)
+      .Operation("HideHide", &MenuManager::HideHide)
+      .Operation("ActivateSoundOnSprite", &MenuManager::ActivateSoundOnSprite)
+      .Operation("ActivateSoundOffSprite", &MenuManager::ActivateSoundOffSprite)
+      .Operation("SetQuality", &MenuManager::SetQuality)
+      .Operation("SetQsFastest", &MenuManager::SetQsFastest)
+      .Operation("SetQsFast", &MenuManager::SetQsFast)
+      .Operation("SetQsSimple", &MenuManager::SetQsSimple)
+      .Operation("SetQsGood", &MenuManager::SetQsGood)
+      .Operation("SetQsBeautiful", &MenuManager::SetQsBeautiful)
+      .Operation("SetQsFantastic", &MenuManager::SetQsFantastic);
+  // Run-time state, shown by the scene dump.
+  b.Field("deaktyvuotiUzklanda", &MenuManager::deaktyvuotiUzklanda)
+      .Field("currentScreenWidth", &MenuManager::currentScreenWidth)
+      .Field("currentScreenHeight", &MenuManager::currentScreenHeight);
+}
 
 }  // namespace nl::game
