@@ -112,7 +112,8 @@ void GameplayControls::SetSettingsWidgets(bool on) {
 void GameplayControls::ShowDialogSettings() {
   Scene& scene = GetScene();
   SetSettingsWidgets(true);
-  SetText(scene, "TextAppVersion", std::string(Platform::kProductName) + " " + Platform::Version());
+  if (const Platform* platform = scene.Get<Platform>())
+    SetText(scene, "TextAppVersion", platform->ProductName() + " " + platform->Version());
   const Prefs& prefs = scene.GetPrefs();
   if (Toggle* dark = Named<Toggle>(scene, "ToggleDarkMode"))
     dark->SetIsOnWithoutNotify(prefs.GetInt(std::string(keys::kDarkMode)) != 0);

@@ -108,7 +108,8 @@ TEST_F(Dialogs, SettingsShowsTheVersionQualityAndOnlyTheLinksThatExist) {
   Launch([](Prefs& p) { p.SetInt("orvik_qsLevel", 4); });
   Tap("ButtonSettings");
   EXPECT_TRUE(Mm().settingsDialogActive);
-  EXPECT_EQ(TextOf("TextAppVersion"), std::string("Nightlatch ") + Platform::Version());
+  ASSERT_FALSE(Device().ProductName().empty());
+  EXPECT_EQ(TextOf("TextAppVersion"), Device().ProductName() + " " + Device().Version());
   EXPECT_EQ(TextOf("TextQuality"), "Quality: Beautiful");
   EXPECT_TRUE(Get<Text>("TextResolution").Enabled());
   EXPECT_EQ(TextOf("TextBatterySaver"), "QUALITY");
@@ -252,6 +253,26 @@ TEST_F(Dialogs, BackOverTheDifficultyDialogOpensTheQuitQuestion) {
   PressKey(Key::Back);
   EXPECT_TRUE(Shown("DialogQuit"));
   EXPECT_TRUE(Shown("DialogDifficulty"));
+}
+
+TEST_F(Dialogs, BackAnswersNoToTheQuitQuestionAndHomeAlwaysEndsOnIt) {
+  Launch();
+  PressKey(Key::Back);
+  ASSERT_TRUE(Shown("DialogQuit"));
+  PressKey(Key::Back);
+  EXPECT_FALSE(Shown("DialogQuit"));
+  EXPECT_FALSE(Mm().quitDialogActive);
+
+  Tap("ButtonSettings");
+  Tap("ButtonLanguage");
+  PressKey(Key::Home);
+  EXPECT_FALSE(Shown("DialogSettings"));
+  EXPECT_FALSE(Shown("DialogLanguage"));
+  EXPECT_FALSE(Mm().settingsDialogActive || Mm().languageDialogActive);
+  EXPECT_TRUE(Shown("DialogQuit"));
+  EXPECT_TRUE(Mm().quitDialogActive);
+  PressKey(Key::Home);  // a second press leaves it open, once
+  EXPECT_TRUE(Shown("DialogQuit"));
 }
 
 // --- More Games -------------------------------------------------------------------------------------
