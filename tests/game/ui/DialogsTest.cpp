@@ -2,6 +2,7 @@
 // quality, dark mode and links, More Games, difficulty, and the sensitivity dialog of a run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiSystem.h"
 #include "game/common/Links.h"
 #include "game/house/EnemyManager.h"
 #include "game/movement/Controls.h"
@@ -120,8 +122,19 @@ TEST_F(Dialogs, SettingsShowsTheVersionQualityAndOnlyTheLinksThatExist) {
   ASSERT_TRUE(Shown("ButtonPrivacyPolicy"));
   Tap("ButtonPrivacyPolicy");
   EXPECT_EQ(Device().OpenedUrls(), std::vector<std::string>{*game::links::Address("privacyPolicyLink")});
-  // The dialog covers the menu: what lies under it cannot be tapped.
+  // The dialog covers the menu: the screen is dimmed behind its panel and what lies under it cannot be
+  // tapped.
   EXPECT_NE(WhyNotTappable("ButtonPlay"), "");
+  const UiDrawList& drawn = GetScene().Get<UiSystem>()->BuildDrawList();
+  auto panel = std::find_if(drawn.begin(), drawn.end(), [](const UiDrawCommand& c) { return c.object == "DialogSettings"; });
+  ASSERT_NE(panel, drawn.end());
+  const Rect dim = panel->Bounds();
+  EXPECT_NEAR(dim.width, 1280, 1);
+  EXPECT_NEAR(dim.height, 720, 1);
+  EXPECT_GT(panel->color.a, 0.3f);
+  ASSERT_NE(panel + 1, drawn.end());
+  EXPECT_EQ((panel + 1)->object, "DialogSettings");  // the panel itself, drawn over its backdrop
+  EXPECT_LT((panel + 1)->Bounds().width, 1280);
   Tap("ButtonSettingsNo");
   EXPECT_FALSE(Mm().settingsDialogActive);
   EXPECT_FALSE(Shown("DialogSettings"));
