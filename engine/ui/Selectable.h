@@ -42,7 +42,7 @@ class Selectable : public Component {
   // An arrow key while this widget has the keyboard (the last one pressed): dx, dy are -1, 0 or 1.
   // True when the widget used it.
   virtual bool OnMoveKey(int dx, int dy) { return false; }
-  // Whether the arrow keys may come here once it is pressed (sliders and scroll bars).
+  // Whether the arrow keys may come here once it is pressed (sliders).
   virtual bool TakesMoveKeys() const { return false; }
 
   // Press bookkeeping for the tint; the UI system calls these around the hooks above.
