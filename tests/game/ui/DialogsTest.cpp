@@ -229,6 +229,27 @@ TEST_F(Dialogs, DarkModeToggleSetsTheLightAndTheNextLaunchStartsDimmer) {
   EXPECT_FLOAT_EQ(Moon(), 0.33f);  // opening the dialog does not apply the toggle
 }
 
+TEST_F(Dialogs, ButtonsGlowUnderTheMouseAndDarkenWhilePressed) {
+  Launch();
+  Tap("ButtonSettings");
+  Image& sound = Get<Image>("ButtonSound");
+  const Color normal = sound.FinalColor();
+  ScriptedInput& in = GetScene().Get<Input>()->Scripted();
+  const Vec2 at = *GetScene().Get<Input>()->LocateWidget("ButtonSound").position;
+  in.Hover(at);
+  Frames(2);
+  const Color glow = sound.FinalColor();
+  EXPECT_LT(glow.b, normal.b);  // warmer
+  EXPECT_FLOAT_EQ(glow.r, normal.r);
+  in.Down(0, at);
+  Frames(1);
+  const Color pressed = sound.FinalColor();
+  EXPECT_LT(pressed.r, glow.r);
+  in.Up(0);
+  Frames(2);
+  EXPECT_FLOAT_EQ(sound.FinalColor().r, glow.r);  // still under the mouse
+}
+
 // --- the back key over the dialogs ------------------------------------------------------------------
 
 TEST_F(Dialogs, BackClosesSettingsAndOpensTheQuitQuestionOverMoreGames) {
