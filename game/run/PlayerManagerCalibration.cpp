@@ -19,9 +19,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/common/LevelNames.h"
 #include "game/common/SceneAccess.h"
 #include "game/common/StoredKeys.h"
 #include "game/run/PlayerManager.h"
+#include "game/ui/GameplayControls.h"
 #include "game/ui/GraphicsQuality.h"
 
 namespace nl::game {
@@ -191,6 +193,9 @@ void PlayerManager::SetQuality() {
   access::SetImage(scene, "LoadingUzsklanda", false);
   access::SetText(scene, "LoadingText", false);
   SetProgressShown(scene, false);
+  // The age gate is offered once, here, when no advert rating is stored yet.
+  if (!scene.GetPrefs().HasKey(std::string(keys::kMaxAdContentRating)))
+    if (auto* controls = ComponentOn<GameplayControls>(scene.FindWithTag(names::kInternal))) controls->ShowDialogAge();
 }
 
 void PlayerManager::ActivateFpsCalculation() {

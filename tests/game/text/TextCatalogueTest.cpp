@@ -109,7 +109,8 @@ TEST(TextCatalogue, EnglishTextsAreExactlyTheGamesWordingInTableOrder) {
       {"hardDescription",
        "Ghost chasing range is high. Hard to get rid of it. Ghost hears the door opening sounds. It is extremely "
        "fast."},
-      // the game's own additions after the table
+      // The game's own labels after the table.
+      {"privacyPolicyText", "Privacy policy"},
       {"preparingText", "Preparing the house..."},
   };
   ASSERT_EQ(Cat().Keys().size(), english.size());
@@ -200,6 +201,7 @@ TEST(TextCatalogue, LabelTableInWritingOrderWithTheDialogsThatMayBeGoneLast) {
       {"LabelDarkMode", "darkModeText"},
       {"LabelDarkModeInGame", "darkModeText"},
       {"TextTraping", "holdToTrapText"},
+      {"TextPrivacyPolicy", "privacyPolicyText"},
       {"LoadingHint", "preparingText"},  // the game's own addition: the first launch's title card
   };
   const std::vector<std::pair<std::string, std::string>> optional = {
