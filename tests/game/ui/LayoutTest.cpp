@@ -19,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ui/GameplayControls.h"
+#include "game/ui/LanguageDialog.h"
 #include "tests/game/run/RunTestSupport.h"
 
 namespace nl::test {
@@ -110,8 +111,9 @@ class LayoutTest : public GameFixture {
     return r.width * r.height < 0.9f * screen.x * screen.y;
   }
 
-  // Pairs of buttons of one layer and one dialog that are shown at once and overlap.
-  void ExpectNoShownButtonsOverlap(const std::string& state) {
+  // Pairs of buttons of one layer and one dialog that are shown at once and overlap; returns how many
+  // buttons were shown.
+  size_t ExpectNoShownButtonsOverlap(const std::string& state) {
     std::vector<SceneObject*> shown;
     for (SceneObject* o : Widgets())
       if (ShownButton(*o)) shown.push_back(o);
@@ -122,6 +124,7 @@ class LayoutTest : public GameFixture {
         EXPECT_FALSE(Overlap(LayoutOf(a).ScreenBounds(), LayoutOf(b).ScreenBounds()))
             << state << ": " << a.Path() << " overlaps " << b.Path();
       }
+    return shown.size();
   }
 };
 
@@ -176,39 +179,70 @@ TEST_F(LayoutTest, WidgetsHoldOnToTheirCornersAndEdges) {
 }
 
 TEST_F(LayoutTest, ButtonsShownTogetherNeverOverlap) {
-  Launch();
-  // The screens and dialogs a player reaches, each with what it shows.
+  // The screens and dialogs a player reaches, each from a fresh launch, with what it shows.
   struct State {
     const char* name;
     std::function<void()> enter;
   };
+  auto& c = *this;
   const std::vector<State> states = {
       {"menu", [] {}},
-      {"quality dialog", [&] { Controls().ShowQuality(); }},
-      {"task list", [&] {
-         Controls().HideQuality();
-         Controls().ShowTask();
+      {"settings", [&] { c.Controls().ShowDialogSettings(); }},
+      {"quality", [&] { c.Controls().ShowQuality(); }},
+      {"language", [&] { game::ShowDialogTranslate(c.GetScene()); }},
+      {"difficulty", [&] { c.Controls().ShowDialogDifficulty(); }},
+      {"more games", [&] { c.Controls().OnClickMoreGames(); }},
+      {"wheel", [&] { c.Controls().ShowWheelDialog(); }},
+      {"watch ad", [&] { c.Controls().ShowDialogWatchAd(); }},
+      {"rate", [&] { c.Controls().ShowDialogRate(); }},
+      {"quit", [&] { c.Controls().ShowQuitDialog(); }},
+      {"age", [&] { c.Controls().ShowDialogAge(); }},
+      {"invalid year", [&] { c.Controls().ShowInvalidYear(); }},
+      {"consent", [&] { c.Controls().ShowDialogEuConsent(); }},
+      {"task list", [&] { c.Controls().ShowTask(); }},
+      {"run", [&] { c.Controls().OnPlayClick(); }},
+      {"crouch and prompts", [&] {
+         c.Controls().OnPlayClick();
+         c.Controls().ShowCrouch();
        }},
-      {"run", [&] { Controls().OnPlayClick(); }},
-      {"crouch and prompts", [&] { Controls().ShowCrouch(); }},
-      {"quit to menu", [&] { Controls().ShowQuitDialogMenu(); }},
+      {"quit to menu", [&] {
+         c.Controls().OnPlayClick();
+         c.Controls().ShowQuitDialogMenu();
+       }},
+      {"sensitivity", [&] {
+         c.Controls().OnPlayClick();
+         c.Controls().OnClickSensitivity();
+       }},
       {"note", [&] {
-         Controls().HideQuitDialogMenu();
-         Controls().ShowPopierelis();
+         c.Controls().OnPlayClick();
+         c.Controls().ShowPopierelis();
        }},
-      {"keypad", [&] { Controls().ShowSeifasCode(); }},
-      {"unlock", [&] { Controls().ShowUnlock(); }},
-      {"success", [&] { Controls().ShowSucess(); }},
-      {"failure", [&] { Controls().ShowFail(); }},
+      {"keypad", [&] {
+         c.Controls().OnPlayClick();
+         c.Controls().ShowSeifasCode();
+       }},
+      {"unlock", [&] {
+         c.Controls().OnPlayClick();
+         c.Controls().ShowUnlock();
+       }},
+      {"success", [&] {
+         c.Controls().OnPlayClick();
+         c.Controls().ShowSucess();
+       }},
+      {"failure", [&] {
+         c.Controls().OnPlayClick();
+         c.Controls().ShowFail();
+       }},
   };
   for (const State& st : states) {
+    Launch();
     st.enter();
     Frames(2);
     for (const Shape& s : kShapes) {
       SetShape(s);
-      ExpectNoShownButtonsOverlap(std::string(st.name) + " at " + Name(s));
+      const size_t shown = ExpectNoShownButtonsOverlap(std::string(st.name) + " at " + Name(s));
+      EXPECT_GE(shown, 1u) << st.name << ": the state shows its buttons";
     }
-    SetShape(kShapes[0]);
   }
   // Dialogs are groups of widgets shown as a whole: none of their buttons overlap, whichever handler
   // shows them.
