@@ -164,7 +164,7 @@ TEST_F(MouseLookTest, AllFingersShareOneDragAnchor) {
   Frames(1);
   Touch().Move(0, {500, 400});
   Frames(1);
-  EXPECT_NEAR(Yaw(), 500 * kFrame * 0.5f * 25, 1e-3f);
+  EXPECT_NEAR(Yaw(), 500 * 0.5f * 25 / 60, 1e-3f);
   Touch().Up(0);
   Frames(1);
 
@@ -176,7 +176,7 @@ TEST_F(MouseLookTest, AllFingersShareOneDragAnchor) {
   Touch().Move(0, {610, 400});
   Touch().Move(1, {1010, 400});
   Frames(1);
-  EXPECT_NEAR(Yaw() - before, ((610 - 1000) + (1010 - 610)) * kFrame * 0.5f * 25, 1e-3f);
+  EXPECT_NEAR(Yaw() - before, ((610 - 1000) + (1010 - 610)) * 0.5f * 25 / 60, 1e-3f);
 }
 
 TEST_F(MouseLookTest, SmoothingApproachesTheTargetOverSeveralFrames) {
@@ -187,7 +187,7 @@ TEST_F(MouseLookTest, SmoothingApproachesTheTargetOverSeveralFrames) {
   Frames(1);
   Touch().Move(0, {900, 400});
   Frames(1);
-  const float target = 100 * kFrame * 0.5f * 25;
+  const float target = 100 * 0.5f * 25 / 60;
   float first = Yaw();
   EXPECT_GT(first, 0);
   EXPECT_LT(first, target * 0.5f);
