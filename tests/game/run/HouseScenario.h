@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
@@ -89,6 +91,40 @@ class HouseScenario : public GameFixture {
     Transform& m = (mover ? *mover : target).GetTransform();
     m.SetPosition(m.Position() + (wanted - BoxCentre(target)));
     Frames(3);
+  }
+
+  // A free standing spot inside a zone's volume, clear of the furniture in it: the player's position
+  // (capsule centre) there.
+  std::optional<Vec3> FreeSpotIn(SceneObject& zone) {
+    const BoxCollider& box = *zone.GetComponent<BoxCollider>();
+    const Transform& t = zone.GetTransform();
+    PhysicsWorld& physics = *GetScene().Get<PhysicsWorld>();
+    const float bottom = BoxCentre(zone).y - box.size.y / 2;
+    for (float fu = 0.5f; fu >= 0.05f; fu -= 0.15f)
+      for (float su : {-1.0f, 1.0f})
+        for (float v = -0.45f; v <= 0.45f; v += 0.15f)
+          for (bool swap : {false, true}) {
+            float a = su * fu, b = v;
+            if (swap) std::swap(a, b);
+            const Vec3 local{box.center.x + a * box.size.x * 0.9f, 0, box.center.z + b * box.size.z * 0.9f};
+            Vec3 p = t.Position() + t.Rotation() * local;
+            p.y = bottom + 0.86f;
+            bool clear = true;
+            for (float dy : {-0.55f, 0.0f, 0.55f}) clear = clear && physics.OverlapSphere(p + Vec3{0, dy, 0}, 0.26f).empty();
+            if (clear) return p;
+          }
+    return std::nullopt;
+  }
+  // Walks the player into a zone: placed at a free spot in it, then the physics reports the entry.
+  void StepInto(SceneObject& zone) {
+    std::optional<Vec3> spot = FreeSpotIn(zone);
+    ASSERT_TRUE(spot) << "no room to stand in " << zone.Name();
+    Obj("Player").GetTransform().SetPosition(*spot);
+    Frames(4);
+  }
+  void StepOutTo(const Vec3& open) {
+    Obj("Player").GetTransform().SetPosition(open);
+    Frames(4);
   }
 
   // How far ahead the look ray meets layer 8 now, or -1.
