@@ -90,9 +90,9 @@ def ui_patch(names, texts):
 PLAY = ["0.3 click ButtonPlay", "0.8 click ButtonTaskPlay"]  # the real way into a run
 
 
-def shot(frames=240, patches=None, widgets=(), texts=None, script=(), menu=True, prefs=None):
+def shot(frames=240, patches=None, widgets=(), texts=None, script=(), menu=True, prefs=None, seed=None):
     return dict(frames=frames, patches=patches or {}, widgets=list(widgets), texts=texts or {}, script=list(script),
-                menu=menu, prefs=prefs or {})
+                menu=menu, prefs=prefs or {}, seed=seed)
 
 
 def menu_view(**kw):
@@ -164,6 +164,14 @@ SHOTS = {
                          group("SpastoStatymas"), script=PLAY),
     "keypad": shot(60, {**NO_MENU, **layers("CanvasSeifas"), **view_from((-6.5, 1.05, 3.9), (20, 310, 0))},
                    texts={"TextSeifoKodas": "047"}, menu=False),
+    # looking, acting and hiding, played: the drawer opened with Open, the hiding places entered with Hide
+    "look_note": shot(26, play_from((-4.3, 1.04, 2.43), (67, 180, 0)), script=PLAY + ["2.2 click ButtonOpen"]),
+    "look_handle_in_drawer": shot(26, play_from((3.795, 1.04, 4.79), (60.3, 0, 0)),
+                                  script=PLAY + ["2.2 click ButtonOpen"]),
+    "bedroom_open_and_hide": shot(22, play_from((4.9, 1.04, -3.4), (37.5, 198.4, 0)), script=PLAY),
+    "inside_wardrobe": shot(26, play_from((6.75, 1.04, -1.5), (4, 90, 0)), script=PLAY + ["2.2 click ButtonHide"]),
+    "under_table": shot(26, play_from((-3.4, 1.04, -4.6), (8, 180, 0)),
+                        script=PLAY + ["2.0 key c", "2.6 click ButtonHide"]),
     # the real ends of a run, a few seconds after Play
     "success": shot(420, play_from((0.0, 0.7, 12.4), (8, 0, 0)),
                     script=PLAY + ["3.0 call Player PlayerManager.CompleteEscape"], prefs={"orvik_bestTime": 215}),
@@ -190,6 +198,10 @@ def run(app, name, out_dir, tmp):
         json.dump(stored, f)
     args = [app, "--level", path, "--frames", str(s["frames"]), "--screenshot", os.path.join(out_dir, name + ".png"),
             "--prefs", prefs]
+    if s.get("seed") is not None:
+        args += ["--seed", str(s["seed"])]
+    if os.environ.get("SHOTS_DUMP"):  # the scene after the last frame, to check what the shot shows
+        args += ["--dump-scene", os.path.join(out_dir, name + ".dump.json")]
     if s["script"]:
         script = os.path.join(tmp, name + ".txt")
         with open(script, "w") as f:
