@@ -100,6 +100,29 @@ class GameplayControls : public ComponentOf<GameplayControls> {
   // Difficulty, in-run sensitivity and dark mode (GameplayControlsDifficulty.cpp).
 
   // The prize wheel, the rewarded advert, the age gate and the rate dialog (GameplayControlsServices.cpp).
+  void ShowWheelDialog();
+  void SpinWheel();
+  void HidePrizeDialog();
+  void HideWheelDialog();
+  void HideWatchAdButton();
+  void ShowWatchAdButton();
+  void ShowDialogWatchAd();
+  void HideDialogWatchAd();
+  void OnClickPrize();
+  void ShowDialogAge();
+  void HideDialogAge();
+  void ShowInvalidYear();
+  void HideInvalidYear();
+  void ShowDialogEuConsent();
+  void HideDialogEuConsent();
+  void OnClickConfirmYear();
+  void OnClickEuConsentYes();
+  void OnClickEuConsentNo();
+  void OnClickPlusYear();
+  void OnClickMinusYear();
+  void ShowDialogRate();
+  void HideDialogRate();
+  void OnClickRateYes();
 
  private:
   static void DescribePrompts(ClassBuilder<GameplayControls>& b);
@@ -120,6 +143,10 @@ class GameplayControls : public ComponentOf<GameplayControls> {
   MenuManager* Menu() const;
   void SetQuitToMenuWidgets(bool on);
   void PickQuality(int level);
+  void SetWheelWidgets(bool on);
+  void SetAgeWidgets(bool on);
+  void SetConsentWidgets(bool on);
+  void SetRateWidgets(bool on);
 };
 
 }  // namespace nl::game

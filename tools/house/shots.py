@@ -90,9 +90,10 @@ def ui_patch(names, texts):
 PLAY = ["0.3 click ButtonPlay", "0.8 click ButtonTaskPlay"]  # the real way into a run
 
 
-def shot(frames=240, patches=None, widgets=(), texts=None, script=(), menu=True, prefs=None, seed=None):
+def shot(frames=240, patches=None, widgets=(), texts=None, script=(), menu=True, prefs=None, stored=None):
+    """`prefs` adds integer keys to the stored launch; `stored` replaces the whole store."""
     return dict(frames=frames, patches=patches or {}, widgets=list(widgets), texts=texts or {}, script=list(script),
-                menu=menu, prefs=prefs or {}, seed=seed)
+                menu=menu, prefs=prefs or {}, stored=stored)
 
 
 def menu_view(**kw):
@@ -180,6 +181,27 @@ SHOTS = {
 }
 
 
+# The services from real play: taps through the input layer on the real menu, nothing patched on.
+# The times are the game clock's; each picture is taken well after its state is reached, as the frame
+# rate under a software renderer varies.
+FIRST_LAUNCH = {"int": {"orvik_qsLevel": 2}, "float": {}, "string": {}}  # the calibration and age gate to come
+CALM = {"orvik_qsLevel": 2}
+# The age dialog comes when the calibration ends, whose length in game time follows the frame rate: the
+# field is tapped and the year typed every ten seconds (the loading screen takes the taps until then, and
+# the field keeps four digits).
+TYPE_YEAR = [line for t in range(20, 71, 10) for line in ("%d click InputFieldYear" % t, "%d.5 type 1994" % t)]
+SERVICE_SHOTS = {
+    "play_wheel_turning": shot(40, script=["0.5 click ButtonWheel", "1.2 click WheelSpinButton"], prefs=CALM),
+    "play_prize": shot(700, script=["0.5 click ButtonWheel", "1.2 click WheelSpinButton"], prefs=CALM),
+    "play_watch_ad": shot(40, script=["2.0 click ButtonTrapAd"], prefs=CALM),
+    "play_house_advert": shot(30, script=["1.5 click ButtonTrapAd", "2.0 click ButtonWatchAdYes"], prefs=CALM),
+    "play_age_typed": shot(600, script=TYPE_YEAR, stored=FIRST_LAUNCH),
+    "play_consent": shot(900, script=TYPE_YEAR + ["62 click ConfirmButton"], stored=FIRST_LAUNCH),
+    "play_rate": shot(30, script=["0.5 click ButtonRate"], prefs=CALM),
+}
+SHOTS.update(SERVICE_SHOTS)
+
+
 def run(app, name, out_dir, tmp):
     s = SHOTS[name]
     patches = dict(s["patches"])
@@ -192,14 +214,12 @@ def run(app, name, out_dir, tmp):
         json.dump({"include": [HOUSE], "patches": patches}, f)
     prefs = os.path.join(tmp, name + "-prefs")
     os.makedirs(prefs, exist_ok=True)
-    stored = json.loads(json.dumps(PREFS))
+    stored = json.loads(json.dumps(s["stored"] if s.get("stored") is not None else PREFS))
     stored["int"].update(s["prefs"])
     with open(os.path.join(prefs, "prefs.json"), "w") as f:
         json.dump(stored, f)
     args = [app, "--level", path, "--frames", str(s["frames"]), "--screenshot", os.path.join(out_dir, name + ".png"),
             "--prefs", prefs]
-    if s.get("seed") is not None:
-        args += ["--seed", str(s["seed"])]
     if os.environ.get("SHOTS_DUMP"):  # the scene after the last frame, to check what the shot shows
         args += ["--dump-scene", os.path.join(out_dir, name + ".dump.json")]
     if s["script"]:
