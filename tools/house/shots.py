@@ -169,10 +169,13 @@ SHOTS = {
     "look_note": shot(26, play_from((-4.3, 1.04, 2.43), (67, 180, 0)), script=PLAY + ["2.2 click ButtonOpen"]),
     "look_handle_in_drawer": shot(26, play_from((3.795, 1.04, 4.79), (60.3, 0, 0)),
                                   script=PLAY + ["2.2 click ButtonOpen"]),
-    "bedroom_open_and_hide": shot(22, play_from((4.9, 1.04, -3.4), (37.5, 198.4, 0)), script=PLAY),
-    "inside_wardrobe": shot(26, play_from((6.75, 1.04, -1.5), (4, 90, 0)), script=PLAY + ["2.2 click ButtonHide"]),
-    "under_table": shot(26, play_from((-3.4, 1.04, -4.6), (8, 180, 0)),
-                        script=PLAY + ["2.0 key c", "2.6 click ButtonHide"]),
+    # the hiding places are walked into: a run starts with both buttons hidden
+    "bedroom_open_and_hide": shot(26, play_from((4.70, 1.04, -3.79), (35.9, 196.2, 0)),
+                                  script=PLAY + ["2.0 keydown s", "3.0 keyup s"]),
+    "inside_wardrobe": shot(30, play_from((5.9, 1.04, -1.5), (4, 90, 0)),
+                            script=PLAY + ["2.0 keydown w", "3.4 keyup w", "4.2 click ButtonHide"]),
+    "under_table": shot(30, play_from((-3.4, 1.04, -3.9), (8, 180, 0)),
+                        script=PLAY + ["2.0 keydown w", "3.4 keyup w", "3.8 key c", "4.6 click ButtonHide"]),
     # the real ends of a run, a few seconds after Play
     "success": shot(420, play_from((0.0, 0.7, 12.4), (8, 0, 0)),
                     script=PLAY + ["3.0 call Player PlayerManager.CompleteEscape"], prefs={"orvik_bestTime": 215}),

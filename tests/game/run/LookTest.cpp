@@ -2,6 +2,7 @@
 // their conditions, the exit gate, the hatches, taken items, and the information line's timing.
 #include <gtest/gtest.h>
 
+#include "engine/level/SceneDump.h"
 #include "game/ui/MenuManager.h"
 #include "tests/game/run/HouseScenario.h"
 
@@ -164,6 +165,22 @@ TEST_F(Look, LookingAwayFromADrawerTakesTheOpenButtonAway) {
   EXPECT_FALSE(Player().hitActivated);
   EXPECT_EQ(Player().actualItem, 0);
   EXPECT_FALSE(Shown("ButtonOpen"));
+}
+
+// A bug report's scene dump tells what the player looks at and what the prompt says.
+TEST_F(Look, TheSceneDumpShowsTheLookFlagsTheTargetAndThePrompt) {
+  Present(*GetScene().FindWithTag("popierelis"), 1.0f);
+  const nlohmann::json dump = DumpScene(GetScene(), GetRuntime().Registry());
+  const nlohmann::json* fields = nullptr;
+  for (const auto& o : dump["objects"])
+    for (const auto& c : o["components"])
+      if (c["class"] == "PlayerManager") fields = &c["fields"];
+  ASSERT_NE(fields, nullptr);
+  EXPECT_EQ((*fields)["seePopierelis"], true);
+  EXPECT_EQ((*fields)["seeKey"], false);
+  EXPECT_EQ((*fields)["hitActivated"], true);
+  EXPECT_EQ((*fields)["actualItem"], 0);
+  EXPECT_EQ((*fields)["prompt"], "See the note.");
 }
 
 }  // namespace
