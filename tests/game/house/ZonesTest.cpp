@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/nav/NavMeshAgent.h"
+#include <cmath>
+
 #include "game/house/SeifasTrigger.h"
+#include "game/house/SpintosDoorTrigger.h"
+#include "game/house/StalasTrigger.h"
 #include "tests/game/run/HouseScenario.h"
 
 namespace nl::test {
@@ -137,6 +141,32 @@ TEST_F(Zones, TheCellarZonesSendTheGhostAway) {
     EXPECT_FALSE(Player().playerHidden) << c.zone;
     StepOutTo(OpenSpot());
   }
+}
+
+// Leaving one hiding volume takes back the place it offered, so two that overlap would cancel each
+// other's offer for a player standing in both.
+TEST_F(Zones, NoTwoHidingVolumesOverlap) {
+  Launch(1);
+  struct Box { std::string name; Vec3 lo, hi; };
+  std::vector<Box> boxes;
+  GetScene().ForEachDepthFirst([&](SceneObject& o) {
+    if (!o.GetComponent<game::StalasTrigger>() && !o.GetComponent<game::SpintosDoorTrigger>()) return;
+    const BoxCollider& box = *o.GetComponent<BoxCollider>();
+    const Vec3 c = BoxCentre(o);
+    const Quat r = o.GetTransform().Rotation();
+    const Vec3 x = r * Vec3{box.size.x / 2, 0, 0}, z = r * Vec3{0, 0, box.size.z / 2};
+    const Vec3 half{std::fabs(x.x) + std::fabs(z.x), box.size.y / 2, std::fabs(x.z) + std::fabs(z.z)};
+    boxes.push_back({o.Name(), c - half, c + half});
+  });
+  ASSERT_GE(boxes.size(), 19u);  // every bed, table, bath and wardrobe
+  for (size_t i = 0; i < boxes.size(); ++i)
+    for (size_t j = i + 1; j < boxes.size(); ++j) {
+      const Box& a = boxes[i];
+      const Box& b = boxes[j];
+      const bool overlap = a.lo.x < b.hi.x && b.lo.x < a.hi.x && a.lo.y < b.hi.y && b.lo.y < a.hi.y &&
+                           a.lo.z < b.hi.z && b.lo.z < a.hi.z;
+      EXPECT_FALSE(overlap) << a.name << " and " << b.name;
+    }
 }
 
 }  // namespace
