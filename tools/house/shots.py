@@ -170,9 +170,9 @@ SHOTS = {
     "look_handle_in_drawer": shot(26, play_from((3.795, 1.04, 4.79), (60.3, 0, 0)),
                                   script=PLAY + ["2.2 click ButtonOpen"]),
     # the hiding places are walked into: a run starts with both buttons hidden
-    "bedroom_open_and_hide": shot(26, play_from((4.70, 1.04, -3.79), (35.9, 196.2, 0)),
-                                  script=PLAY + ["2.0 keydown s", "3.0 keyup s"]),
-    "inside_wardrobe": shot(30, play_from((5.9, 1.04, -1.5), (4, 90, 0)),
+    "bedroom_open_and_hide": shot(30, play_from((5.0, 1.04, -1.15), (8, 0, 0)),
+                                  script=PLAY + ["2.0 keydown s", "3.2 keyup s"]),  # back to the bed, facing the door
+    "inside_wardrobe": shot(30, play_from((5.9, 1.04, -1.2), (4, 90, 0)),
                             script=PLAY + ["2.0 keydown w", "3.4 keyup w", "4.2 click ButtonHide"]),
     "under_table": shot(30, play_from((-3.4, 1.04, -3.9), (8, 180, 0)),
                         script=PLAY + ["2.0 keydown w", "3.4 keyup w", "3.8 key c", "4.6 click ButtonHide"]),
