@@ -172,6 +172,8 @@ SHOTS = {
     "look_handle_in_drawer": shot(26, play_from((3.795, 1.04, 4.79), (60.3, 0, 0)),
                                   script=PLAY + ["2.2 click ButtonOpen"]),
     # the hiding places are walked into: a run starts with both buttons hidden
+    "look_handle_in_drawer_fastest": shot(150, play_from((3.795, 1.04, 4.79), (60.3, 0, 0)),
+                                          script=PLAY + ["2.2 click ButtonOpen"], prefs={"orvik_qsLevel": 0}),
     "bedroom_open_and_hide": shot(30, play_from((5.0, 1.04, -1.15), (8, 0, 0)),
                                   script=PLAY + ["2.0 keydown s", "3.2 keyup s"]),  # back to the bed, facing the door
     "inside_wardrobe": shot(30, play_from((5.9, 1.04, -1.2), (4, 90, 0)),
