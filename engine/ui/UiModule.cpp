@@ -116,6 +116,8 @@ void RegisterUiComponents(ComponentRegistry& reg) {
         .Field("wrap", &Text::wrap)
         .Field("bestFit", &Text::bestFit)
         .Field("minFontSize", &Text::minFontSize)
+        .Field("outlineColor", &Text::outlineColor)
+        .Field("outlineWidth", &Text::outlineWidth)
         .Operation("SetText", &Text::SetText);
   });
   reg.Register<Button>("Button", [](ClassBuilder<Button>& b) {
