@@ -3,7 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/bullet/BulletPhysicsWorld.h"
+#include "engine/physics/PhysicsBackend.h"
 
 namespace nl {
 

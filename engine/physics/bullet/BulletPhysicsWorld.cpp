@@ -635,7 +635,7 @@ ColliderProxy* BulletPhysicsWorld::ProxyOfShape(const btCollisionObjectWrapper* 
 }
 
 bool BulletPhysicsWorld::Raycast(const Vec3& origin, const Vec3& unitDir, float maxDistance, int mask,
-                                 bool hitTriggers, RawRayHit& out) {
+                                 bool hitTriggers, PhysicsRayHit& out) {
   SyncDirty();
   const float castLength = maxDistance + kRayEndSlack;
   const btVector3 from = ToBt(origin), to = ToBt(origin + unitDir * castLength);
@@ -646,7 +646,7 @@ bool BulletPhysicsWorld::Raycast(const Vec3& origin, const Vec3& unitDir, float 
   if (distance > maxDistance + kRayEndTolerance) return false;
   ColliderProxy* p = ProxyOf(cb.m_collisionObject, cb.m_collisionObject->getUserIndex() == kTagBody ? cb.child : -1);
   if (!p) return false;
-  out.proxy = p;
+  out.collider = p->collider;
   out.point = FromBt(cb.m_hitPointWorld);
   out.normal = FromBt(cb.m_hitNormalWorld.normalized());
   out.distance = std::min(distance, maxDistance);
