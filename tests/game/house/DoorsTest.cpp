@@ -105,6 +105,7 @@ struct KindCase {
   const char* opening;  // "" for none
   const char* closing;
   bool colliderMoves;
+  bool hasCollider = true;  // the safe's little door has none on its leaf
 };
 
 class DoorKinds : public Doors, public ::testing::WithParamInterface<KindCase> {};
@@ -113,15 +114,20 @@ TEST_P(DoorKinds, PlayTheSoundsOfTheirKind) {
   const KindCase c = GetParam();
   game::Door& door = DoorOf(c.leaf);
   BoxCollider* box = Obj(c.leaf).GetComponent<BoxCollider>();
+  ASSERT_EQ(box != nullptr, c.hasCollider) << c.leaf;
   door.OpenCloseDoor();
   EXPECT_EQ(Playing(), c.opening) << c.leaf;
-  if (box) EXPECT_EQ(box->Enabled(), !c.colliderMoves) << c.leaf;
+  if (box) {
+    EXPECT_EQ(box->Enabled(), !c.colliderMoves) << c.leaf;
+  }
   ASSERT_TRUE(OpenWithin(door, 1.5f));
   Silence();
   door.OpenCloseDoor();
   EXPECT_EQ(Playing(), c.closing) << c.leaf;
   ASSERT_TRUE(ClosedWithin(door, 1.5f));
-  if (box) EXPECT_TRUE(box->Enabled());
+  if (box) {
+    EXPECT_TRUE(box->Enabled());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(KindCase{"Door5", "DuruAtidarymas", "DuruUzdarymas", true},
                       KindCase{"Stalcius1", "StalciausGarsas", "StalciausGarsas", false},
                       KindCase{"SpintosDurys", "SpintosAtidarymas", "SpintosUzdarymas", false},
-                      KindCase{"SeifoDureles", "", "", false}));
+                      KindCase{"SeifoDureles", "", "", false, false}));
 
 struct FloorCase {
   const char* where;

@@ -66,7 +66,9 @@ TEST_F(MouseLookTest, PitchStaysWithinNinetyDegrees) {
         Touch().Move(0, {800, 360 + dir * c.step * static_cast<float>(i)});
         Frames(1, c.dt);
         EXPECT_LE(std::fabs(Pitch()), 90.001f);
-        if (i > 1) EXPECT_NEAR(Pitch(), 90 * dir, 0.01f) << "a drag up looks up, a drag down looks down";
+        if (i > 1) {
+          EXPECT_NEAR(Pitch(), 90 * dir, 0.01f) << "a drag up looks up, a drag down looks down";
+        }
       }
       Touch().Up(0);
       Frames(1);
