@@ -58,9 +58,9 @@ void PhysicsWorld::OnLevelLoaded(Scene& scene) {
   scene.ForEachDepthFirst([&](SceneObject& o) {
     if (!o.ActiveInHierarchy()) return;
     for (Rigidbody* rb : o.GetComponents<Rigidbody>())
-      if (rb->IsActiveAndEnabled() && !rb->link_.proxy) Register(*rb);
+      if (rb->IsActiveAndEnabled() && !rb->link_.state) Register(*rb);
     for (Collider* c : o.GetComponents<Collider>())
-      if (c->IsActiveAndEnabled() && !c->link_.proxy) Register(*c);
+      if (c->IsActiveAndEnabled() && !c->link_.state) Register(*c);
   });
   impl_->SyncDirty();
 }

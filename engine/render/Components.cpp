@@ -198,7 +198,7 @@ ParticleEffect::ParticleEffect(const ParticleEffect& o)
 
 void ParticleEffect::Awake() {
   // Each effect gets its own sequence, so effects never draw from the game's random source.
-  rng_ ^= static_cast<uint32_t>(sequence_ * 2654435761u) | 1u;
+  rng_ ^= static_cast<uint32_t>(CreationOrder() * 2654435761u) | 1u;
   if (playOnAwake) Play();
 }
 

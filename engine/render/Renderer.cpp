@@ -133,7 +133,7 @@ void Renderer::ScanScene(Scene& scene) {
   scene.ForEachDepthFirst([this](SceneObject& o) {
     if (!o.ActiveInHierarchy()) return;
     for (auto& c : o.Components()) {
-      if (!c->Enabled() || !c->enabledCalled_) continue;
+      if (!c->Enabled() || !c->EnabledInScene()) continue;
       if (auto* cam = dynamic_cast<Camera*>(c.get())) Register(cam);
       else if (auto* mr = dynamic_cast<MeshRenderer*>(c.get())) Register(mr);
       else if (auto* l = dynamic_cast<Light*>(c.get())) Register(l);
@@ -248,7 +248,7 @@ void Renderer::BuildPlan(Scene& scene) {
   }
   for (MeshRenderer* r : unbatched_) {
     // Registered renderers are enabled and active (they leave in OnDisable); the flag says so cheaply.
-    if (!r->enabledCalled_) continue;
+    if (!r->EnabledInScene()) continue;
     const MeshData& mesh = r->Mesh();
     if (mesh.indices.empty()) continue;
     const Material* m = lib.Find(r->material.name);
