@@ -102,8 +102,6 @@ class UiSystem : public Subsystem {
   void UpdateFocusedField();
   void SyncScrollViews();
   UiHit HitIn(SceneObject& o, const UiLayout& layout, Vec2 p, std::optional<Rect> clip);
-  void Emit(SceneObject& o, const UiLayout& layout, std::optional<Rect> clip, const std::string& layer);
-  void EmitCaret(InputField& field, const UiLayout& layout, std::optional<Rect> clip, const std::string& layer);
   Selectable* SelectableFor(SceneObject* o) const;
   Component* DragHandlerFor(SceneObject* o) const;
 
