@@ -23,6 +23,7 @@ Rect UiDrawCommand::Bounds() const {
 
 void UiDrawListBuilder::AddLayer(Canvas& canvas, Vec2 screen, InputField* focused) {
   layer_ = &canvas.Object().Name();
+  screen_ = screen;
   focused_ = focused;
   Visit(canvas.Object(), CanvasLayout(canvas, screen), std::nullopt);
 }
@@ -55,6 +56,8 @@ void UiDrawListBuilder::Emit(SceneObject& o, const UiLayout& layout, std::option
     cmd.color = g->FinalColor();
     cmd.clip = clip;
     if (auto* img = dynamic_cast<Image*>(g)) {
+      if (img->HasBackdrop() && layout.canvas)
+        list_.push_back(BackdropCommand(*img, CanvasLayout(*layout.canvas, screen_), *layer_));
       cmd.kind = UiDrawCommand::Kind::Image;
       cmd.sprite = img->sprite.name;
       cmd.type = img->type;

@@ -1,6 +1,6 @@
 // Builds what the UI layers draw in one frame: walks a layer's objects depth first (parents before
 // children, nested layers on their own), turns each enabled Image and Text into a draw command in its
-// layout, clips below RectMasks, and adds the blinking caret of the focused input field. Used by
+// layout (an open dialog's backdrop under its panel), clips below RectMasks, and adds the blinking caret of the focused input field. Used by
 // UiSystem once per frame; main thread only.
 #pragma once
 
@@ -35,6 +35,7 @@ class UiDrawListBuilder {
   float now_;
   UiDrawList& list_;
   const std::string* layer_ = nullptr;
+  Vec2 screen_;
   InputField* focused_ = nullptr;
 };
 

@@ -69,6 +69,8 @@ UiHit UiSystem::HitIn(SceneObject& o, const UiLayout& layout, Vec2 p, std::optio
     auto* g = dynamic_cast<Graphic*>(comps[i].get());
     if (!g || !g->Enabled() || !g->raycastTarget || g->Alpha() <= 0) continue;
     if (Inside(clip, p) && layout.Contains(p)) return {g, &o};
+    // An open dialog's backdrop takes every touch beside the dialog.
+    if (auto* img = dynamic_cast<Image*>(g); img && img->HasBackdrop()) return {g, &o};
   }
   return {};
 }
@@ -140,6 +142,7 @@ void UiSystem::PointerDown(const Touch& t) {
   if (hit) st.scale = LayoutOf(*hit.object).scale;
   Selectable* sel = hit ? SelectableFor(hit.object) : nullptr;
   if (InputField* f = Focused(); f && static_cast<Selectable*>(f) != sel) f->DeactivateInputField();
+  UpdateKeyboard(sel, true);
   PointerEvent e{t.fingerId, t.position, t.position, {}, st.scale};
   if (sel) {
     st.press = {sel->Object().Handle(), sel};
@@ -215,6 +218,26 @@ void UiSystem::UpdateHover() {
   if (was) was->SetHovered(false);
   if (now) now->SetHovered(true);
   hovered_ = now ? Safe{now->Object().Handle(), now} : Safe{};
+}
+
+// A press gives the keyboard to the slider pressed and takes it from any other; the arrow
+// keys then move that widget until it is disabled or something else is pressed.
+void UiSystem::UpdateKeyboard(Selectable* pressed, bool press) {
+  auto* had = static_cast<Selectable*>(Resolve(keyboard_));
+  if (press) {
+    Selectable* now = pressed && pressed->TakesMoveKeys() && pressed->IsInteractable() ? pressed : nullptr;
+    if (had && had != now) had->SetKeyboardSelected(false);
+    if (now) now->SetKeyboardSelected(true);
+    keyboard_ = now ? Safe{now->Object().Handle(), now} : Safe{};
+    return;
+  }
+  if (!had) return;
+  if (!had->IsInteractable()) {
+    had->SetKeyboardSelected(false);
+    keyboard_ = {};
+    return;
+  }
+  if (Input* input = scene_.Get<Input>()) SendMoveKeys(*had, *input);
 }
 
 void UiSystem::Focus(InputField* field) {
@@ -299,6 +322,7 @@ void UiSystem::OnPollInput(Scene& scene) {
     }
   }
   UpdateHover();
+  UpdateKeyboard(nullptr, false);
   UpdateFocusedField();
   if (dragged) SyncScrollViews();
 }

@@ -14,6 +14,7 @@
 #include "game/common/SceneAccess.h"
 #include "game/common/StoredKeys.h"
 #include "game/run/PlayerManager.h"
+#include "game/services/AppReview.h"
 #include "game/text/GameplayTranslate.h"
 #include "game/ui/GameplayControls.h"
 #include "game/ui/GraphicsQuality.h"
@@ -107,6 +108,11 @@ void MenuManager::Start() {
   else if (sound == 0) ActivateSoundOffSprite();
 
   SetQuality();
+
+  // Every fifth run started asks the store for a review.
+  const int played = prefs.GetInt(PrefKey(keys::kPlayClicked));
+  if (played >= 1 && played % 5 == 0)
+    if (AppReview* review = ComponentOn<AppReview>(scene.FindWithTag(names::kInternal))) review->Review();
 }
 
 void MenuManager::Update() {

@@ -17,11 +17,11 @@ fi
 # Backends (engine/<subsystem>/<backend>/, and the UI's drawing through the renderer in engine/ui/render/)
 # are picked by the subsystem's module (engine/<subsystem>/<Subsystem>Module.cpp) and by nothing else:
 # not by the game, not by the app, not by a front.
-backend='#include *"engine/([a-z]+/(sdl|gl|null|openal|bullet|detour|ttf|scripted)|ui/render)/'
+backend='#include *"engine/([a-z]+/(sdl|gl|null|openal|bullet|detour|ttf|scripted|desktop)|ui/render)/'
 if hits=$(grep -rnE "$backend" game/ app/ 2>/dev/null); [ -n "$hits" ]; then
   echo "game/ and app/ must pick backends through the engine's modules (<Subsystem>Module.h):"; echo "$hits"; status=1
 fi
-fronts=$(find engine -name '*.cpp' -o -name '*.h' | grep -vE '^engine/([a-z]+/(sdl|gl|null|openal|bullet|detour|ttf|scripted)|ui/render|[a-z]+/tools)/' | grep -v 'Module\.cpp$')
+fronts=$(find engine -name '*.cpp' -o -name '*.h' | grep -vE '^engine/([a-z]+/(sdl|gl|null|openal|bullet|detour|ttf|scripted|desktop)|ui/render|[a-z]+/tools)/' | grep -v 'Module\.cpp$')
 if hits=$(echo "$fronts" | xargs grep -nE "$backend" 2>/dev/null); [ -n "$hits" ]; then
   echo "engine fronts must not include a backend (only their module does):"; echo "$hits"; status=1
 fi
