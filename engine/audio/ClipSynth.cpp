@@ -44,165 +44,215 @@ std::vector<float> HitTimes(const LayerDef& l, Rng& rng) {
   return {};
 }
 
-// Renders one hit of a layer into `out`, starting at sample `offset` (which may be negative or past
-// the end: the generators still run from the hit's start, so every copy of a hit is identical).
-void RenderHit(const LayerDef& l, uint64_t seed, float hitTime, long shift, float defaultEnd, float loopSeconds,
-               float sampleRate, std::vector<float>& out) {
-  Rng rng(seed);
-  const float dt = 1.0f / sampleRate;
-  float start = hitTime + ParamTrack(l.start, rng, false).Value();
+// One hit of a layer rendered into a buffer. The random draws happen in a fixed order (timing, the
+// envelope, the shaping, the source, then the noise and pulses sample by sample), so a hit with the same
+// seed always sounds the same.
+class HitRender {
+ public:
+  HitRender(const LayerDef& l, uint64_t seed, float loopSeconds, float sampleRate)
+      : l_(l), rng_(seed), loopSeconds_(loopSeconds), sampleRate_(sampleRate), dt_(1.0f / sampleRate) {}
 
-  Envelope env;
-  env.dt = dt;
-  if (l.env.usePoints) {
-    env.usePoints = true;
-    env.points = ParamTrack(l.env.points);
-    env.pointsEnd = l.env.points.back().first;
-    env.pointsEndSilent = l.env.points.back().second <= 0;
-  } else {
-    env.attack = ParamTrack(l.env.attack, rng, false).Value();
-    env.hold = ParamTrack(l.env.hold, rng, false).Value();
-    env.decay = ParamTrack(l.env.decay, rng, false).Value();
-    env.sustain = ParamTrack(l.env.sustain, rng, false).Value();
-    env.release = ParamTrack(l.env.release, rng, false).Value();
-  }
-  float length;
-  if (l.hasLength) length = ParamTrack(l.length, rng, false).Value();
-  else length = std::min(env.NaturalLength(), defaultEnd - start);
-  if (length <= 0) return;
-
-  ParamTrack gain(l.gain, rng, false);
-  ParamTrack drive(l.drive, rng, false);
-  ParamTrack tremRate, tremDepth;
-  if (l.hasTremolo) {
-    tremRate = ParamTrack(l.tremoloRate, rng, true);
-    tremDepth = ParamTrack(l.tremoloDepth, rng, false);
-    if (loopSeconds > 0 && tremRate.Constant()) tremRate.SetValue(SnapToLoop(tremRate.Value(), loopSeconds));
-  }
-  std::vector<ParamTrack> filterFreq;
-  std::vector<float> filterQ;
-  std::vector<Biquad> filters(l.filters.size());
-  for (auto& f : l.filters) {
-    filterFreq.emplace_back(f.freq, rng, true);
-    filterQ.push_back(ParamTrack(f.q, rng, false).Value());
-  }
-  std::vector<Biquad> bank(l.bank.size());
-  for (size_t i = 0; i < l.bank.size(); ++i)
-    bank[i].Set(FilterType::Bandpass, ParamTrack(l.bank[i].freq, rng, false).Value(), l.bank[i].q, sampleRate);
-
-  // Source state.
-  ParamTrack freq, vibRate, vibDepth, rate;
-  std::vector<Partial> partials = l.partials.empty() ? std::vector<Partial>{Partial{}} : l.partials;
-  std::vector<double> phases(partials.size(), 0.0);
-  std::vector<float> partialLevel(partials.size(), 1.0f), partialStep(partials.size(), 1.0f);
-  for (size_t k = 0; k < partials.size(); ++k)
-    if (partials[k].decay > 0) partialStep[k] = std::exp(-dt / partials[k].decay);
-  double vibPhase = 0, tremPhase = 0;
-  float pink[3] = {0, 0, 0}, brown = 0;
-  float jitter = 0, width = 0, spread = 0, click = 0, clickDecay = 0;
-  double untilPulse = 0;
-  if (l.source == Source::Tone) {
-    freq = ParamTrack(l.freq, rng, true);
-    if (l.hasVibrato) {
-      vibRate = ParamTrack(l.vibratoRate, rng, true);
-      vibDepth = ParamTrack(l.vibratoDepth, rng, false);
-      if (loopSeconds > 0 && vibRate.Constant()) vibRate.SetValue(SnapToLoop(vibRate.Value(), loopSeconds));
+  // Renders the hit at `hitTime` into `out` from sample `shift` on (which may be negative or past the
+  // end: the generators still run from the hit's start, so every copy of a hit is identical).
+  void Render(float hitTime, long shift, float defaultEnd, std::vector<float>& out) {
+    const float start = hitTime + ParamTrack(l_.start, rng_, false).Value();
+    SetUpEnvelope();
+    const float length = l_.hasLength ? ParamTrack(l_.length, rng_, false).Value()
+                                      : std::min(env_.NaturalLength(), defaultEnd - start);
+    if (length <= 0) return;
+    SetUpShaping();
+    SetUpSource();
+    const long count = static_cast<long>(std::ceil(length * sampleRate_));
+    const long first = static_cast<long>(std::lround(start * sampleRate_)) + shift;
+    const long size = static_cast<long>(out.size());
+    if (first >= size || first + count <= 0) return;
+    const long last = std::min(count, size - first);  // exclusive, in hit samples
+    for (long i = 0; i < last; ++i) {
+      const float t = static_cast<float>(i) * dt_;
+      const float s = Shape(SourceAt(t), i, t);
+      long o = first + i;
+      if (o >= 0) out[static_cast<size_t>(o)] += s * LevelAt(t, length);
     }
-    // Random starting phases keep stacked partials from lining up into a click at the attack.
-    for (size_t i = 1; i < phases.size(); ++i) phases[i] = rng.Uniform();
-  } else if (l.source == Source::Pulses) {
-    rate = ParamTrack(l.rate, rng, true);
-    jitter = ParamTrack(l.jitter, rng, false).Value();
-    width = ParamTrack(l.width, rng, false).Value();
-    spread = ParamTrack(l.spread, rng, false).Value();
-    clickDecay = std::exp(-dt / width);
   }
-  const bool snapTone = loopSeconds > 0 && l.source == Source::Tone && freq.Constant() && !l.hasVibrato;
-  // A steady pitch is worked out once per partial instead of at every sample.
-  const bool steady = l.source == Source::Tone && freq.Constant() && !l.hasVibrato;
-  std::vector<float> steadyFreq(partials.size(), 0.0f);
-  if (steady)
-    for (size_t k = 0; k < partials.size(); ++k) {
-      steadyFreq[k] = freq.Value() * partials[k].ratio;
-      if (snapTone) steadyFreq[k] = SnapToLoop(steadyFreq[k], loopSeconds);
-    }
 
-  const long count = static_cast<long>(std::ceil(length * sampleRate));
-  const long first = static_cast<long>(std::lround(start * sampleRate)) + shift;
-  const long size = static_cast<long>(out.size());
-  if (first >= size || first + count <= 0) return;
-  const long last = std::min(count, size - first);  // exclusive, in hit samples
-  for (long i = 0; i < last; ++i) {
-    float t = static_cast<float>(i) * dt;
+ private:
+  void SetUpEnvelope() {
+    env_.dt = dt_;
+    if (l_.env.usePoints) {
+      env_.usePoints = true;
+      env_.points = ParamTrack(l_.env.points);
+      env_.pointsEnd = l_.env.points.back().first;
+      env_.pointsEndSilent = l_.env.points.back().second <= 0;
+    } else {
+      env_.attack = ParamTrack(l_.env.attack, rng_, false).Value();
+      env_.hold = ParamTrack(l_.env.hold, rng_, false).Value();
+      env_.decay = ParamTrack(l_.env.decay, rng_, false).Value();
+      env_.sustain = ParamTrack(l_.env.sustain, rng_, false).Value();
+      env_.release = ParamTrack(l_.env.release, rng_, false).Value();
+    }
+  }
+
+  // Gain, drive, tremolo, the filters and the resonance bank.
+  void SetUpShaping() {
+    gain_ = ParamTrack(l_.gain, rng_, false);
+    drive_ = ParamTrack(l_.drive, rng_, false);
+    if (l_.hasTremolo) {
+      tremRate_ = ParamTrack(l_.tremoloRate, rng_, true);
+      tremDepth_ = ParamTrack(l_.tremoloDepth, rng_, false);
+      if (loopSeconds_ > 0 && tremRate_.Constant()) tremRate_.SetValue(SnapToLoop(tremRate_.Value(), loopSeconds_));
+    }
+    filters_.resize(l_.filters.size());
+    for (auto& f : l_.filters) {
+      filterFreq_.emplace_back(f.freq, rng_, true);
+      filterQ_.push_back(ParamTrack(f.q, rng_, false).Value());
+    }
+    bank_.resize(l_.bank.size());
+    for (size_t i = 0; i < l_.bank.size(); ++i)
+      bank_[i].Set(FilterType::Bandpass, ParamTrack(l_.bank[i].freq, rng_, false).Value(), l_.bank[i].q, sampleRate_);
+  }
+
+  void SetUpSource() {
+    partials_ = l_.partials.empty() ? std::vector<Partial>{Partial{}} : l_.partials;
+    phases_.assign(partials_.size(), 0.0);
+    partialLevel_.assign(partials_.size(), 1.0f);
+    partialStep_.assign(partials_.size(), 1.0f);
+    for (size_t k = 0; k < partials_.size(); ++k)
+      if (partials_[k].decay > 0) partialStep_[k] = std::exp(-dt_ / partials_[k].decay);
+    if (l_.source == Source::Tone) {
+      freq_ = ParamTrack(l_.freq, rng_, true);
+      if (l_.hasVibrato) {
+        vibRate_ = ParamTrack(l_.vibratoRate, rng_, true);
+        vibDepth_ = ParamTrack(l_.vibratoDepth, rng_, false);
+        if (loopSeconds_ > 0 && vibRate_.Constant()) vibRate_.SetValue(SnapToLoop(vibRate_.Value(), loopSeconds_));
+      }
+      // Random starting phases keep stacked partials from lining up into a click at the attack.
+      for (size_t i = 1; i < phases_.size(); ++i) phases_[i] = rng_.Uniform();
+    } else if (l_.source == Source::Pulses) {
+      rate_ = ParamTrack(l_.rate, rng_, true);
+      jitter_ = ParamTrack(l_.jitter, rng_, false).Value();
+      width_ = ParamTrack(l_.width, rng_, false).Value();
+      spread_ = ParamTrack(l_.spread, rng_, false).Value();
+      clickDecay_ = std::exp(-dt_ / width_);
+    }
+    // A steady pitch is worked out once per partial instead of at every sample.
+    steady_ = l_.source == Source::Tone && freq_.Constant() && !l_.hasVibrato;
+    const bool snapTone = loopSeconds_ > 0 && steady_;
+    steadyFreq_.assign(partials_.size(), 0.0f);
+    if (steady_)
+      for (size_t k = 0; k < partials_.size(); ++k) {
+        steadyFreq_[k] = freq_.Value() * partials_[k].ratio;
+        if (snapTone) steadyFreq_[k] = SnapToLoop(steadyFreq_[k], loopSeconds_);
+      }
+  }
+
+  float SourceAt(float t) {
+    switch (l_.source) {
+      case Source::Tone: return ToneAt(t);
+      case Source::Noise: return NoiseSample();
+      case Source::Pulses: return PulseAt(t);
+    }
+    return 0;
+  }
+
+  float ToneAt(float t) {
+    float f = steady_ ? 0.0f : freq_.At(t);
+    if (l_.hasVibrato) {
+      vibPhase_ += vibRate_.At(t) * dt_;
+      f *= 1.0f + vibDepth_.At(t) * std::sin(kTwoPi * static_cast<float>(vibPhase_ - std::floor(vibPhase_)));
+    }
     float s = 0;
-    switch (l.source) {
-      case Source::Tone: {
-        float f = steady ? 0.0f : freq.At(t);
-        if (l.hasVibrato) {
-          vibPhase += vibRate.At(t) * dt;
-          f *= 1.0f + vibDepth.At(t) * std::sin(kTwoPi * static_cast<float>(vibPhase - std::floor(vibPhase)));
-        }
-        for (size_t k = 0; k < partials.size(); ++k) {
-          float fk = steady ? steadyFreq[k] : f * partials[k].ratio;
-          float level = partialLevel[k];
-          partialLevel[k] *= partialStep[k];
-          if (fk >= 0.5f * sampleRate) continue;  // above Nyquist it would only alias
-          float pdt = fk * dt;
-          s += WaveAt(l.wave, static_cast<float>(phases[k]), pdt) * partials[k].gain * level;
-          phases[k] += pdt;
-          if (phases[k] >= 1.0) phases[k] -= std::floor(phases[k]);
-        }
-        break;
-      }
-      case Source::Noise: {
-        float w = rng.Bipolar();
-        if (l.color == Color::White) {
-          s = w;
-        } else if (l.color == Color::Pink) {
-          pink[0] = 0.99765f * pink[0] + w * 0.0990460f;
-          pink[1] = 0.96300f * pink[1] + w * 0.2965164f;
-          pink[2] = 0.57000f * pink[2] + w * 1.0526913f;
-          s = (pink[0] + pink[1] + pink[2] + w * 0.1848f) * 0.3f;
-        } else {
-          brown = (brown + 0.02f * w) / 1.02f;
-          s = brown * 3.5f;
-        }
-        break;
-      }
-      case Source::Pulses: {
-        untilPulse -= dt;
-        if (untilPulse <= 0) {
-          click += 1.0f + spread * rng.Bipolar();
-          float r = std::max(rate.At(t), 0.1f);
-          untilPulse += std::max(static_cast<double>(dt), (1.0 + jitter * rng.Bipolar()) / r);
-        }
-        s = click;
-        click *= clickDecay;
-        break;
-      }
+    for (size_t k = 0; k < partials_.size(); ++k) {
+      float fk = steady_ ? steadyFreq_[k] : f * partials_[k].ratio;
+      float level = partialLevel_[k];
+      partialLevel_[k] *= partialStep_[k];
+      if (fk >= 0.5f * sampleRate_) continue;  // above Nyquist it would only alias
+      float pdt = fk * dt_;
+      s += WaveAt(l_.wave, static_cast<float>(phases_[k]), pdt) * partials_[k].gain * level;
+      phases_[k] += pdt;
+      if (phases_[k] >= 1.0) phases_[k] -= std::floor(phases_[k]);
     }
-    if (!bank.empty()) {
+    return s;
+  }
+
+  float NoiseSample() {
+    float w = rng_.Bipolar();
+    if (l_.color == Color::White) return w;
+    if (l_.color == Color::Pink) {
+      pink_[0] = 0.99765f * pink_[0] + w * 0.0990460f;
+      pink_[1] = 0.96300f * pink_[1] + w * 0.2965164f;
+      pink_[2] = 0.57000f * pink_[2] + w * 1.0526913f;
+      return (pink_[0] + pink_[1] + pink_[2] + w * 0.1848f) * 0.3f;
+    }
+    brown_ = (brown_ + 0.02f * w) / 1.02f;
+    return brown_ * 3.5f;
+  }
+
+  float PulseAt(float t) {
+    untilPulse_ -= dt_;
+    if (untilPulse_ <= 0) {
+      click_ += 1.0f + spread_ * rng_.Bipolar();
+      float r = std::max(rate_.At(t), 0.1f);
+      untilPulse_ += std::max(static_cast<double>(dt_), (1.0 + jitter_ * rng_.Bipolar()) / r);
+    }
+    float s = click_;
+    click_ *= clickDecay_;
+    return s;
+  }
+
+  // The resonance bank, the filters and the drive, for sample `i` of the hit at time `t`.
+  float Shape(float s, long i, float t) {
+    if (!bank_.empty()) {
       float sum = 0;
-      for (size_t k = 0; k < bank.size(); ++k) sum += bank[k].Process(s) * l.bank[k].gain;
+      for (size_t k = 0; k < bank_.size(); ++k) sum += bank_[k].Process(s) * l_.bank[k].gain;
       s = sum;
     }
-    for (size_t k = 0; k < filters.size(); ++k) {
+    for (size_t k = 0; k < filters_.size(); ++k) {
       // Coefficients follow a moving cutoff every 16 samples; a fixed one is set once.
-      if (i == 0 || (!filterFreq[k].Constant() && (i & 15) == 0))
-        filters[k].Set(l.filters[k].type, filterFreq[k].At(t), filterQ[k], sampleRate);
-      s = filters[k].Process(s);
+      if (i == 0 || (!filterFreq_[k].Constant() && (i & 15) == 0))
+        filters_[k].Set(l_.filters[k].type, filterFreq_[k].At(t), filterQ_[k], sampleRate_);
+      s = filters_[k].Process(s);
     }
-    float d = drive.Value();
+    float d = drive_.Value();
     if (d > 0) s = std::tanh(d * s) / std::tanh(d);
-    float g = gain.At(t) * env.At(t, length);
-    if (l.hasTremolo) {
-      tremPhase += tremRate.At(t) * dt;
-      float depth = tremDepth.At(t);
-      g *= 1.0f - depth * (0.5f - 0.5f * std::cos(kTwoPi * static_cast<float>(tremPhase - std::floor(tremPhase))));
-    }
-    long o = first + i;
-    if (o >= 0) out[static_cast<size_t>(o)] += s * g;
+    return s;
   }
+
+  // Gain times envelope times tremolo.
+  float LevelAt(float t, float length) {
+    float g = gain_.At(t) * env_.At(t, length);
+    if (l_.hasTremolo) {
+      tremPhase_ += tremRate_.At(t) * dt_;
+      float depth = tremDepth_.At(t);
+      g *= 1.0f - depth * (0.5f - 0.5f * std::cos(kTwoPi * static_cast<float>(tremPhase_ - std::floor(tremPhase_))));
+    }
+    return g;
+  }
+
+  const LayerDef& l_;
+  Rng rng_;
+  const float loopSeconds_, sampleRate_, dt_;
+  Envelope env_;
+  // Shaping.
+  ParamTrack gain_, drive_, tremRate_, tremDepth_;
+  std::vector<ParamTrack> filterFreq_;
+  std::vector<float> filterQ_;
+  std::vector<Biquad> filters_, bank_;
+  double tremPhase_ = 0;
+  // Source.
+  ParamTrack freq_, vibRate_, vibDepth_, rate_;
+  std::vector<Partial> partials_;
+  std::vector<double> phases_;
+  std::vector<float> partialLevel_, partialStep_, steadyFreq_;
+  bool steady_ = false;
+  double vibPhase_ = 0;
+  float pink_[3] = {0, 0, 0}, brown_ = 0;
+  float jitter_ = 0, width_ = 0, spread_ = 0, click_ = 0, clickDecay_ = 0;
+  double untilPulse_ = 0;
+};
+
+void RenderHit(const LayerDef& l, uint64_t seed, float hitTime, long shift, float defaultEnd, float loopSeconds,
+               float sampleRate, std::vector<float>& out) {
+  HitRender(l, seed, loopSeconds, sampleRate).Render(hitTime, shift, defaultEnd, out);
 }
 
 void DcBlock(std::vector<float>& s, float sampleRate, float& x1, float& y1) {
