@@ -140,6 +140,89 @@ HitSchedule ReadAt(const Json& j, const std::string& path) {
   return a;
 }
 
+void ReadFilters(const Json& fs, const std::string& path, LayerDef& l) {
+  if (!fs.is_array()) Fail(path + "/filters", "an array of filters");
+  for (size_t i = 0; i < fs.size(); ++i) {
+    std::string at = path + "/filters/" + std::to_string(i);
+    const Json& f = fs[i];
+    if (!f.is_object()) Fail(at, "a filter {\"type\", \"freq\", \"q\"}");
+    CheckKeys(f, at, {"type", "freq", "q"}, "a filter");
+    FilterDef d;
+    if (!f.contains("type")) Fail(at + "/type", "one of \"lowpass\", \"highpass\", \"bandpass\"", "nothing");
+    d.type = ReadEnum<FilterType>(f["type"], at + "/type",
+                                  {{"lowpass", FilterType::Lowpass}, {"highpass", FilterType::Highpass},
+                                   {"bandpass", FilterType::Bandpass}});
+    if (!f.contains("freq")) Fail(at + "/freq", "a frequency in Hz", "nothing");
+    d.freq = ReadParam(f["freq"], at + "/freq", 10, 22000, true);
+    if (f.contains("q")) d.q = ReadParam(f["q"], at + "/q", 0.1f, 100, false);
+    l.filters.push_back(d);
+  }
+}
+
+void ReadBank(const Json& b, const std::string& path, LayerDef& l) {
+  if (!b.is_array() || b.empty()) Fail(path + "/bank", "an array of resonances [freq, q, gain]");
+  for (size_t i = 0; i < b.size(); ++i) {
+    std::string at = path + "/bank/" + std::to_string(i);
+    if (!b[i].is_array() || b[i].size() != 3) Fail(at, "a resonance [freq, q, gain]");
+    l.bank.push_back({ReadParam(b[i][0], at + "/0", 10, 22000, false), Number(b[i][1], at + "/1", 0.1f, 500),
+                      Number(b[i][2], at + "/2", 0, 100)});
+  }
+}
+
+void ReadTremolo(const Json& t, const std::string& path, LayerDef& l) {
+  std::string at = path + "/tremolo";
+  if (!t.is_object()) Fail(at, "{\"rate\", \"depth\"}");
+  CheckKeys(t, at, {"rate", "depth"}, "a tremolo");
+  if (!t.contains("rate")) Fail(at + "/rate", "a rate in Hz", "nothing");
+  l.hasTremolo = true;
+  l.tremoloRate = ReadParam(t["rate"], at + "/rate", 0.01f, 200, true);
+  l.tremoloDepth = t.contains("depth") ? ReadParam(t["depth"], at + "/depth", 0, 1, true) : Param::Of(1);
+}
+
+// The settings of each kind of source.
+void ReadTone(const Json& j, const std::string& path, LayerDef& l) {
+  if (j.contains("wave"))
+    l.wave = ReadEnum<Wave>(j["wave"], path + "/wave",
+                            {{"sine", Wave::Sine}, {"triangle", Wave::Triangle}, {"square", Wave::Square}, {"saw", Wave::Saw}});
+  if (!j.contains("freq")) Fail(path + "/freq", "a frequency in Hz", "nothing");
+  l.freq = ReadParam(j["freq"], path + "/freq", 1, 20000, true);
+  if (j.contains("partials")) {
+    const Json& ps = j["partials"];
+    if (!ps.is_array() || ps.empty()) Fail(path + "/partials", "an array of partials [ratio, gain] or [ratio, gain, decay]");
+    for (size_t i = 0; i < ps.size(); ++i) {
+      std::string at = path + "/partials/" + std::to_string(i);
+      const Json& p = ps[i];
+      if (!p.is_array() || (p.size() != 2 && p.size() != 3)) Fail(at, "a partial [ratio, gain] or [ratio, gain, decay]");
+      Partial q{Number(p[0], at + "/0", 0.01f, 100), Number(p[1], at + "/1", 0, 100), 0};
+      if (p.size() == 3) q.decay = Number(p[2], at + "/2", 0, 60);
+      l.partials.push_back(q);
+    }
+  }
+  if (j.contains("vibrato")) {
+    const Json& v = j["vibrato"];
+    std::string at = path + "/vibrato";
+    if (!v.is_object()) Fail(at, "{\"rate\", \"depth\"}");
+    CheckKeys(v, at, {"rate", "depth"}, "a vibrato");
+    if (!v.contains("rate") || !v.contains("depth")) Fail(at, "both \"rate\" and \"depth\"");
+    l.hasVibrato = true;
+    l.vibratoRate = ReadParam(v["rate"], at + "/rate", 0.01f, 200, true);
+    l.vibratoDepth = ReadParam(v["depth"], at + "/depth", 0, 1, true);
+  }
+}
+
+void ReadNoise(const Json& j, const std::string& path, LayerDef& l) {
+  if (j.contains("color"))
+    l.color = ReadEnum<Color>(j["color"], path + "/color", {{"white", Color::White}, {"pink", Color::Pink}, {"brown", Color::Brown}});
+}
+
+void ReadPulses(const Json& j, const std::string& path, LayerDef& l) {
+  if (!j.contains("rate")) Fail(path + "/rate", "pulses per second", "nothing");
+  l.rate = ReadParam(j["rate"], path + "/rate", 0.1f, 5000, true);
+  if (j.contains("jitter")) l.jitter = ReadParam(j["jitter"], path + "/jitter", 0, 1, false);
+  if (j.contains("width")) l.width = ReadParam(j["width"], path + "/width", 0.00005f, 1, false);
+  if (j.contains("spread")) l.spread = ReadParam(j["spread"], path + "/spread", 0, 1, false);
+}
+
 LayerDef ReadLayer(const Json& j, const std::string& path) {
   if (!j.is_object()) Fail(path, "a layer {\"source\": ...}");
   LayerDef l;
@@ -164,82 +247,13 @@ LayerDef ReadLayer(const Json& j, const std::string& path) {
   if (j.contains("gain")) l.gain = ReadParam(j["gain"], path + "/gain", 0, 16, true);
   if (j.contains("env")) l.env = ReadEnv(j["env"], path + "/env");
   if (j.contains("drive")) l.drive = ReadParam(j["drive"], path + "/drive", 0, 50, false);
-  if (j.contains("filters")) {
-    const Json& fs = j["filters"];
-    if (!fs.is_array()) Fail(path + "/filters", "an array of filters");
-    for (size_t i = 0; i < fs.size(); ++i) {
-      std::string at = path + "/filters/" + std::to_string(i);
-      const Json& f = fs[i];
-      if (!f.is_object()) Fail(at, "a filter {\"type\", \"freq\", \"q\"}");
-      CheckKeys(f, at, {"type", "freq", "q"}, "a filter");
-      FilterDef d;
-      if (!f.contains("type")) Fail(at + "/type", "one of \"lowpass\", \"highpass\", \"bandpass\"", "nothing");
-      d.type = ReadEnum<FilterType>(f["type"], at + "/type",
-                                    {{"lowpass", FilterType::Lowpass}, {"highpass", FilterType::Highpass},
-                                     {"bandpass", FilterType::Bandpass}});
-      if (!f.contains("freq")) Fail(at + "/freq", "a frequency in Hz", "nothing");
-      d.freq = ReadParam(f["freq"], at + "/freq", 10, 22000, true);
-      if (f.contains("q")) d.q = ReadParam(f["q"], at + "/q", 0.1f, 100, false);
-      l.filters.push_back(d);
-    }
-  }
-  if (j.contains("bank")) {
-    const Json& b = j["bank"];
-    if (!b.is_array() || b.empty()) Fail(path + "/bank", "an array of resonances [freq, q, gain]");
-    for (size_t i = 0; i < b.size(); ++i) {
-      std::string at = path + "/bank/" + std::to_string(i);
-      if (!b[i].is_array() || b[i].size() != 3) Fail(at, "a resonance [freq, q, gain]");
-      l.bank.push_back({ReadParam(b[i][0], at + "/0", 10, 22000, false), Number(b[i][1], at + "/1", 0.1f, 500),
-                        Number(b[i][2], at + "/2", 0, 100)});
-    }
-  }
-  if (j.contains("tremolo")) {
-    const Json& t = j["tremolo"];
-    std::string at = path + "/tremolo";
-    if (!t.is_object()) Fail(at, "{\"rate\", \"depth\"}");
-    CheckKeys(t, at, {"rate", "depth"}, "a tremolo");
-    if (!t.contains("rate")) Fail(at + "/rate", "a rate in Hz", "nothing");
-    l.hasTremolo = true;
-    l.tremoloRate = ReadParam(t["rate"], at + "/rate", 0.01f, 200, true);
-    l.tremoloDepth = t.contains("depth") ? ReadParam(t["depth"], at + "/depth", 0, 1, true) : Param::Of(1);
-  }
-  if (l.source == Source::Tone) {
-    if (j.contains("wave"))
-      l.wave = ReadEnum<Wave>(j["wave"], path + "/wave",
-                              {{"sine", Wave::Sine}, {"triangle", Wave::Triangle}, {"square", Wave::Square}, {"saw", Wave::Saw}});
-    if (!j.contains("freq")) Fail(path + "/freq", "a frequency in Hz", "nothing");
-    l.freq = ReadParam(j["freq"], path + "/freq", 1, 20000, true);
-    if (j.contains("partials")) {
-      const Json& ps = j["partials"];
-      if (!ps.is_array() || ps.empty()) Fail(path + "/partials", "an array of partials [ratio, gain] or [ratio, gain, decay]");
-      for (size_t i = 0; i < ps.size(); ++i) {
-        std::string at = path + "/partials/" + std::to_string(i);
-        const Json& p = ps[i];
-        if (!p.is_array() || (p.size() != 2 && p.size() != 3)) Fail(at, "a partial [ratio, gain] or [ratio, gain, decay]");
-        Partial q{Number(p[0], at + "/0", 0.01f, 100), Number(p[1], at + "/1", 0, 100), 0};
-        if (p.size() == 3) q.decay = Number(p[2], at + "/2", 0, 60);
-        l.partials.push_back(q);
-      }
-    }
-    if (j.contains("vibrato")) {
-      const Json& v = j["vibrato"];
-      std::string at = path + "/vibrato";
-      if (!v.is_object()) Fail(at, "{\"rate\", \"depth\"}");
-      CheckKeys(v, at, {"rate", "depth"}, "a vibrato");
-      if (!v.contains("rate") || !v.contains("depth")) Fail(at, "both \"rate\" and \"depth\"");
-      l.hasVibrato = true;
-      l.vibratoRate = ReadParam(v["rate"], at + "/rate", 0.01f, 200, true);
-      l.vibratoDepth = ReadParam(v["depth"], at + "/depth", 0, 1, true);
-    }
-  } else if (l.source == Source::Noise) {
-    if (j.contains("color"))
-      l.color = ReadEnum<Color>(j["color"], path + "/color", {{"white", Color::White}, {"pink", Color::Pink}, {"brown", Color::Brown}});
-  } else {
-    if (!j.contains("rate")) Fail(path + "/rate", "pulses per second", "nothing");
-    l.rate = ReadParam(j["rate"], path + "/rate", 0.1f, 5000, true);
-    if (j.contains("jitter")) l.jitter = ReadParam(j["jitter"], path + "/jitter", 0, 1, false);
-    if (j.contains("width")) l.width = ReadParam(j["width"], path + "/width", 0.00005f, 1, false);
-    if (j.contains("spread")) l.spread = ReadParam(j["spread"], path + "/spread", 0, 1, false);
+  if (j.contains("filters")) ReadFilters(j["filters"], path, l);
+  if (j.contains("bank")) ReadBank(j["bank"], path, l);
+  if (j.contains("tremolo")) ReadTremolo(j["tremolo"], path, l);
+  switch (l.source) {
+    case Source::Tone: ReadTone(j, path, l); break;
+    case Source::Noise: ReadNoise(j, path, l); break;
+    case Source::Pulses: ReadPulses(j, path, l); break;
   }
   return l;
 }
