@@ -261,21 +261,8 @@ void GlDevice::ShadowPass(const FramePlan& plan) {
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void GlDevice::View(const FramePlan& plan, const ViewPlan& v) {
-  const QualityPreset& q = plan.quality;
-  int samples = std::min(q.msaaSamples, static_cast<int>(maxSamples));
-  Target& target = samples > 0 ? sceneMsaa : sceneResolve;
-  glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
-  glViewport(0, 0, target.width, target.height);
-  glClearColor(v.clearColor.r, v.clearColor.g, v.clearColor.b, 1);
-  glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glFrontFace(GL_CW);  // the scene's axes are left-handed: outward faces wind clockwise on screen
-  glCullFace(GL_BACK);
-  glDisable(GL_BLEND);
-
+// The lit program's per-view uniforms: camera, sun, the view's lamps, shadows and fog.
+void GlDevice::SetViewUniforms(const FramePlan& plan, const ViewPlan& v) {
   glUseProgram(lit.id);
   Mat4 viewProjection = v.projection * v.view;
   glUniformMatrix4fv(lit.Loc("uViewProjection"), 1, GL_FALSE, viewProjection.m);
@@ -310,45 +297,64 @@ void GlDevice::View(const FramePlan& plan, const ViewPlan& v) {
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, plan.shadow.enabled ? shadow.depth : noShadow);
   glActiveTexture(GL_TEXTURE0);
+}
 
-  int baseLevel = std::clamp(q.textureDetail, 0, 3);
-  int boundMaterial = -1;
-  auto drawList = [&](const std::vector<uint32_t>& list) {
-    for (uint32_t i : list) {
-      const DrawItem& item = plan.items[i];
-      if (item.material != boundMaterial) {
-        const Material& m = plan.materials->At(item.material);
-        glBindTexture(GL_TEXTURE_2D, Pattern(m.pattern, baseLevel));
-        glUniform4f(lit.Loc("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
-        glUniform4f(lit.Loc("uColor2"), m.secondaryColor.r, m.secondaryColor.g, m.secondaryColor.b, 1);
-        glUniform1f(lit.Loc("uRepeat"), m.repeat);
-        glUniform1f(lit.Loc("uSpecular"), m.specular);
-        glUniform1f(lit.Loc("uShininess"), m.shininess);
-        glUniform3f(lit.Loc("uEmission"), m.emission.r, m.emission.g, m.emission.b);
-        boundMaterial = item.material;
-      }
-      if (item.doubleSided) glDisable(GL_CULL_FACE);
-      else glEnable(GL_CULL_FACE);
-      Mat4 inv = item.model.Inverse();
-      float normal[9];
-      for (int c = 0; c < 3; ++c)
-        for (int r = 0; r < 3; ++r) normal[c * 3 + r] = inv.At(c, r);  // transpose of the inverse
-      glUniformMatrix4fv(lit.Loc("uModel"), 1, GL_FALSE, item.model.m);
-      glUniformMatrix3fv(lit.Loc("uNormalMatrix"), 1, GL_FALSE, normal);
-      glUniform4f(lit.Loc("uTint"), item.tint.r, item.tint.g, item.tint.b, item.tint.a);
-      GpuMesh& g = Upload(*item.mesh);
-      glBindVertexArray(g.vao);
-      glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
-      ++stats->meshDrawCalls;
-      stats->triangles += g.indexCount / 3;
+// Draws the listed items of the plan with the lit program, binding each material once in a run.
+void GlDevice::DrawItems(const FramePlan& plan, const std::vector<uint32_t>& list, int baseLevel, int& boundMaterial) {
+  for (uint32_t i : list) {
+    const DrawItem& item = plan.items[i];
+    if (item.material != boundMaterial) {
+      const Material& m = plan.materials->At(item.material);
+      glBindTexture(GL_TEXTURE_2D, Pattern(m.pattern, baseLevel));
+      glUniform4f(lit.Loc("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+      glUniform4f(lit.Loc("uColor2"), m.secondaryColor.r, m.secondaryColor.g, m.secondaryColor.b, 1);
+      glUniform1f(lit.Loc("uRepeat"), m.repeat);
+      glUniform1f(lit.Loc("uSpecular"), m.specular);
+      glUniform1f(lit.Loc("uShininess"), m.shininess);
+      glUniform3f(lit.Loc("uEmission"), m.emission.r, m.emission.g, m.emission.b);
+      boundMaterial = item.material;
     }
-  };
-  drawList(v.opaque);
+    if (item.doubleSided) glDisable(GL_CULL_FACE);
+    else glEnable(GL_CULL_FACE);
+    Mat4 inv = item.model.Inverse();
+    float normal[9];
+    for (int c = 0; c < 3; ++c)
+      for (int r = 0; r < 3; ++r) normal[c * 3 + r] = inv.At(c, r);  // transpose of the inverse
+    glUniformMatrix4fv(lit.Loc("uModel"), 1, GL_FALSE, item.model.m);
+    glUniformMatrix3fv(lit.Loc("uNormalMatrix"), 1, GL_FALSE, normal);
+    glUniform4f(lit.Loc("uTint"), item.tint.r, item.tint.g, item.tint.b, item.tint.a);
+    GpuMesh& g = Upload(*item.mesh);
+    glBindVertexArray(g.vao);
+    glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats->meshDrawCalls;
+    stats->triangles += g.indexCount / 3;
+  }
+}
+
+void GlDevice::View(const FramePlan& plan, const ViewPlan& v) {
+  const QualityPreset& q = plan.quality;
+  int samples = std::min(q.msaaSamples, static_cast<int>(maxSamples));
+  Target& target = samples > 0 ? sceneMsaa : sceneResolve;
+  glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+  glViewport(0, 0, target.width, target.height);
+  glClearColor(v.clearColor.r, v.clearColor.g, v.clearColor.b, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glFrontFace(GL_CW);  // the scene's axes are left-handed: outward faces wind clockwise on screen
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+
+  SetViewUniforms(plan, v);
+  const int baseLevel = std::clamp(q.textureDetail, 0, 3);
+  int boundMaterial = -1;
+  DrawItems(plan, v.opaque, baseLevel, boundMaterial);
   if (!v.transparent.empty()) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawList(v.transparent);
+    DrawItems(plan, v.transparent, baseLevel, boundMaterial);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }

@@ -56,6 +56,8 @@ struct GlDevice {
   }
   void ShadowPass(const FramePlan& plan);
   void View(const FramePlan& plan, const ViewPlan& view);
+  void SetViewUniforms(const FramePlan& plan, const ViewPlan& view);
+  void DrawItems(const FramePlan& plan, const std::vector<uint32_t>& list, int baseLevel, int& boundMaterial);
   void Particles(const FramePlan& plan, const ViewPlan& view);
   void Post(const FramePlan& plan, const ViewPlan& view);
 };
