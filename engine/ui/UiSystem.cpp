@@ -14,12 +14,11 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawListBuilder.h"
+#include "engine/ui/UiHitTest.h"
 
 namespace nl {
 
 namespace {
-
-bool Inside(const std::optional<Rect>& clip, Vec2 p) { return !clip || clip->Contains(p); }
 
 }  // namespace
 
@@ -53,54 +52,16 @@ void UiSystem::FollowScreen() {
     screen_ = {static_cast<float>(p->ScreenWidth()), static_cast<float>(p->ScreenHeight())};
 }
 
-// ---- hit-testing ---------------------------------------------------------------------------------
-
-UiHit UiSystem::HitIn(SceneObject& o, const UiLayout& layout, Vec2 p, std::optional<Rect> clip) {
-  std::optional<Rect> childClip = clip;
-  if (o.GetComponent<RectMask>()) childClip = IntersectClip(clip, layout.ScreenBounds());
-  const auto& children = o.Children();
-  for (size_t i = children.size(); i-- > 0;) {
-    SceneObject* c = children[i];
-    if (!c->ActiveSelf() || c->IsBeingDestroyed() || c->GetComponent<Canvas>()) continue;
-    if (UiHit h = HitIn(*c, ChildLayout(*c, layout), p, childClip)) return h;
-  }
-  const auto& comps = o.Components();
-  for (size_t i = comps.size(); i-- > 0;) {
-    auto* g = dynamic_cast<Graphic*>(comps[i].get());
-    if (!g || !g->Enabled() || !g->raycastTarget || g->Alpha() <= 0) continue;
-    if (Inside(clip, p) && layout.Contains(p)) return {g, &o};
-    // An open dialog's backdrop takes every touch beside the dialog.
-    if (auto* img = dynamic_cast<Image*>(g); img && img->HasBackdrop()) return {g, &o};
-  }
-  return {};
-}
+// ---- hit-testing (engine/ui/UiHitTest.h) ---------------------------------------------------------------------------------
 
 UiHit UiSystem::HitTest(Vec2 p) {
   const auto& list = Canvases();
   for (size_t i = list.size(); i-- > 0;) {
     Canvas* c = list[i];
     if (!c->HitTests()) continue;
-    if (UiHit h = HitIn(c->Object(), CanvasLayout(*c, screen_), p, std::nullopt)) return h;
+    if (UiHit h = HitTestLayer(*c, screen_, p)) return h;
   }
   return {};
-}
-
-Selectable* UiSystem::SelectableFor(SceneObject* o) const {
-  for (; o; o = o->Parent()) {
-    for (auto& c : o->Components())
-      if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->IsActiveAndEnabled()) return s;
-    if (o->GetComponent<Canvas>()) break;
-  }
-  return nullptr;
-}
-
-Component* UiSystem::DragHandlerFor(SceneObject* o) const {
-  for (; o; o = o->Parent()) {
-    for (auto& c : o->Components())
-      if (dynamic_cast<UiDragHandler*>(c.get()) && c->IsActiveAndEnabled()) return c.get();
-    if (o->GetComponent<Canvas>()) break;
-  }
-  return nullptr;
 }
 
 Selectable* UiSystem::SelectableAt(Vec2 p) {

@@ -22,6 +22,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Subsystem.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiHitTest.h"
 #include "engine/ui/Fonts.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -33,12 +34,6 @@ class Selectable;
 class InputField;
 class UiDragHandler;
 struct UiLayout;
-
-struct UiHit {
-  Graphic* graphic = nullptr;
-  SceneObject* object = nullptr;
-  explicit operator bool() const { return graphic != nullptr; }
-};
 
 class UiSystem : public Subsystem {
  public:
@@ -105,9 +100,6 @@ class UiSystem : public Subsystem {
   void UpdateKeyboard(Selectable* pressed, bool press);
   void UpdateFocusedField();
   void SyncScrollViews();
-  UiHit HitIn(SceneObject& o, const UiLayout& layout, Vec2 p, std::optional<Rect> clip);
-  Selectable* SelectableFor(SceneObject* o) const;
-  Component* DragHandlerFor(SceneObject* o) const;
 
   Scene& scene_;
   std::unique_ptr<UiRenderer> renderer_;
