@@ -22,6 +22,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import anchors  # noqa: E402
 import anims  # noqa: E402
 import game_links  # noqa: E402
 import furnish  # noqa: E402
@@ -140,7 +141,7 @@ def main(argv=None):
     write(os.path.join(levels, "house", "mechanisms.json"), compact=True, data={"objects": [o.json() for o in mech]})
     write(os.path.join(levels, "house", "actors.json"), {"objects": [o.json() for o in actors]})
 
-    screens = ui.build_screens()
+    screens = anchors.anchor_screens(ui.build_screens())
     for name, objs in screens.items():
         write(os.path.join(assets, "ui", "%s.json" % name), {"objects": [o.json() for o in objs]})
     write(os.path.join(assets, "ui", "bindings.json"),

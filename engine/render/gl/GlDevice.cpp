@@ -301,6 +301,8 @@ void GlDevice::SetViewUniforms(const FramePlan& plan, const ViewPlan& v) {
 
 // Draws the listed items of the plan with the lit program, binding each material once in a run.
 void GlDevice::DrawItems(const FramePlan& plan, const std::vector<uint32_t>& list, int baseLevel, int& boundMaterial) {
+  const RenderEnvironment& env = plan.environment;
+  const int fogMode = env.fog ? 1 + static_cast<int>(env.fogMode) : 0;
   for (uint32_t i : list) {
     const DrawItem& item = plan.items[i];
     if (item.material != boundMaterial) {
@@ -312,6 +314,8 @@ void GlDevice::DrawItems(const FramePlan& plan, const std::vector<uint32_t>& lis
       glUniform1f(lit.Loc("uSpecular"), m.specular);
       glUniform1f(lit.Loc("uShininess"), m.shininess);
       glUniform3f(lit.Loc("uEmission"), m.emission.r, m.emission.g, m.emission.b);
+      // The sky lies beyond the fog: at the fog's density the moon would fade to the fog's colour.
+      glUniform1i(lit.Loc("uFogMode"), m.fog ? fogMode : 0);
       boundMaterial = item.material;
     }
     if (item.doubleSided) glDisable(GL_CULL_FACE);
