@@ -8,6 +8,10 @@
 #include "game/house/SeifasTrigger.h"
 #include "game/house/SpastaiManager.h"
 #include "game/house/TrapManager.h"
+#include "game/house/TriggerPauseEndAnimation.h"
+#include "game/house/TriggerSpastai.h"
+#include "game/house/TriggerSpastaiGameOver.h"
+#include "game/house/TriggerTrap.h"
 
 namespace nl::game {
 
@@ -19,6 +23,10 @@ void RegisterHouseModule(ComponentRegistry& registry) {
   registry.Register<SpastaiManager>("SpastaiManager", &SpastaiManager::Describe);
   registry.Register<SecretMygtukas>("SecretMygtukas", &SecretMygtukas::Describe);
   registry.Register<SeifasTrigger>("SeifasTrigger", &SeifasTrigger::Describe);
+  registry.Register<TriggerTrap>("TriggerTrap", &TriggerTrap::Describe);
+  registry.Register<TriggerSpastai>("TriggerSpastai");
+  registry.Register<TriggerSpastaiGameOver>("TriggerSpastaiGameOver");
+  registry.Register<TriggerPauseEndAnimation>("TriggerPauseEndAnimation", &TriggerPauseEndAnimation::Describe);
 }
 
 }  // namespace nl::game

@@ -17,6 +17,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import anims  # noqa: E402
+import escape  # noqa: E402
 import game_links  # noqa: E402
 import furnish  # noqa: E402
 import mechanisms as M  # noqa: E402
@@ -101,7 +102,7 @@ def main():
     anims.KNOWN = known
 
     prefabs = M.door_prefabs()
-    struct = structure.build_structure()
+    struct = structure.build_structure() + [escape.yard_trap_floor()]
     furn = furnish.build_furnishings()
     place_items(furn)
     mech = [M.door_instances(), M.hatches(), M.safe(), M.safe_spots(), M.zones(), M.trap_corridor(), M.secret_button(),
