@@ -34,7 +34,8 @@ void SecretMygtukas::Update() {
   const Vec3 at = t.Position();
   const Vec3 left = objectToMoveFinalDestination - at;
   if (left.SqrLength() >= kArrivedSqr) {
-    t.SetPosition(at + left * SlideFraction(GetScene().GetClock().DeltaTime()));
+    // The frame's real length, not the clock's capped step: a frame of half a second or more arrives.
+    t.SetPosition(at + left * SlideFraction(GetScene().GetClock().UnscaledDeltaTime()));
   } else {
     mygtukasActivated = false;
   }
