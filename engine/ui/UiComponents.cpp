@@ -111,6 +111,8 @@ void RegisterUiComponents(ComponentRegistry& reg) {
         .Field("wrap", &Text::wrap)
         .Field("bestFit", &Text::bestFit)
         .Field("minFontSize", &Text::minFontSize)
+        .Field("outlineColor", &Text::outlineColor)
+        .Field("outlineWidth", &Text::outlineWidth)
         .Operation("SetText", &Text::SetText);
   });
   reg.Register<Button>("Button", [](ClassBuilder<Button>& b) {

@@ -367,9 +367,26 @@ void UiSystem::Emit(SceneObject& o, const UiLayout& layout, std::optional<Rect> 
       float x = ha == 0 ? r.x : ha == 1 ? r.x + (r.width - w) / 2 : r.x + r.width - w;
       float y = va == 0 ? r.y + r.height - h : va == 1 ? r.y + (r.height - h) / 2 : r.y;
       cmd.rect = {x, y, w, h};
+      EmitOutline(*text, cmd);
       list_.push_back(std::move(cmd));
     }
   }
+}
+
+// Eight copies of the text in the outline colour around it, under the text itself.
+void UiSystem::EmitOutline(const Text& text, const UiDrawCommand& cmd) {
+  if (text.outlineColor.a <= 0 || text.outlineWidth <= 0) return;
+  const float d = text.outlineWidth;
+  for (int dx = -1; dx <= 1; ++dx)
+    for (int dy = -1; dy <= 1; ++dy) {
+      if (dx == 0 && dy == 0) continue;
+      UiDrawCommand copy = cmd;
+      copy.rect.x += dx * d;
+      copy.rect.y += dy * d;
+      copy.color = text.outlineColor;
+      copy.color.a *= cmd.color.a;
+      list_.push_back(std::move(copy));
+    }
 }
 
 const UiDrawList& UiSystem::BuildDrawList() {

@@ -29,6 +29,7 @@ class Graphic;
 class Selectable;
 class InputField;
 class UiDragHandler;
+class Text;
 struct UiLayout;
 
 struct UiHit {
@@ -103,6 +104,7 @@ class UiSystem : public Subsystem {
   void SyncScrollViews();
   UiHit HitIn(SceneObject& o, const UiLayout& layout, Vec2 p, std::optional<Rect> clip);
   void Emit(SceneObject& o, const UiLayout& layout, std::optional<Rect> clip, const std::string& layer);
+  void EmitOutline(const Text& text, const UiDrawCommand& cmd);
   void EmitCaret(InputField& field, const UiLayout& layout, std::optional<Rect> clip, const std::string& layer);
   Selectable* SelectableFor(SceneObject* o) const;
   Component* DragHandlerFor(SceneObject* o) const;

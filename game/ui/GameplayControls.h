@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -61,7 +62,31 @@ class GameplayControls : public ComponentOf<GameplayControls> {
   void ShowFindSafeAndTakeKeyMessage();
   void ShowOpenSafeMessage();
   void ShowSeifOpenedMessage();
+  void ShowKeyReceivedMessage();
+  void ShowEscapeMessage();
+  void ShowKeyRequiredMessage();
+  void ShowFindGatesMessage();  // the next task after the key door: the lockpick, or the gates with it
+  void ShowUseHandleMessage();
+  void ShowHandleRequiredMessage();
+  void ShowLockpickRequiredMessage();
+  void ShowFindKeyMessage();
+  // The prompt "TextOpenClose": each Show sets its text; any Hide hides it, whatever it shows.
+  void ShowTextTakeKey();
+  void ShowTextPopierelis();
+  void ShowTextTakeHandle();
+  void ShowTextTakeLockpick();
+  void ShowTextTakeTrap();
+  void HideTextTakeKey();
+  void HideTextPopierelis();
+  void HideTextTakeHandle();
+  void HideTextTakeLockpick();
+  void HideTextTakeTrap();
+  // The Open and Hide buttons both act through the player's TakeAction; crouch toggles the posture.
+  void OnClickOpen();
+  void OnClickHide();
+  void OnClickCrouch();
   void ShowCrouch();
+  void HideCrouch();
 
   // The note view and the safe's keypad (GameplayControlsKeypad.cpp).
   void ShowPopierelis();
@@ -101,6 +126,8 @@ class GameplayControls : public ComponentOf<GameplayControls> {
   static void DescribeEnd(ClassBuilder<GameplayControls>& b);
   static void DescribeLanguage(ClassBuilder<GameplayControls>& b);
 
+  void ShowPrompt(std::string_view key);
+  void HidePrompt();
   PlayerManager* Player() const;
   EnemyManager* Ghost() const;
   MenuManager* Menu() const;

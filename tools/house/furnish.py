@@ -104,6 +104,7 @@ def ground_floor():
         lamp("KabinetoLempa", -3.3, c0, -2.8, intensity=0.6, rng=5.0),
     ))
     zones.child(M.bed_zone("StalasZona1", "stalas", -3.4, -5.4, Y0, 0, -4.3, -2.5, -5.85, -4.35))
+    zones.child(M.bed_zone("StalasZona4", "stalas", 0.15, -3.4, Y0, 270, -0.75, 0.5, -4.15, -2.65))
     g.child(room(
         "BaldaiSlaptasKambarys",
         place(F.table("SenasStalas", 1.1, 0.6, 0.78, "dark_wood", [0.7, 0.6, 0.5]), 0.15, Y0, -3.4, 270),
@@ -190,6 +191,7 @@ def upper_floor():
         lamp("VaikuLempa", 0.0, c1, 3.8, intensity=0.7, rng=6.0, color=(1.0, 0.82, 0.6)),
     ))
     zones.child(M.bed_zone("LovaZona3", "lova", -1.9, 4.65, Y1, 90, -2.44, -0.85, 3.1, 5.85))
+    zones.child(M.bed_zone("StalasZona5", "stalas", 1.8, 3.1, Y1, 270, 1.0, 2.15, 2.45, 3.75))
     g.child(room(
         "BaldaiVoniaAukstas2",
         place(F.bathtub("Vonia2"), 5.05, Y1, 4.8, 90),
@@ -264,6 +266,8 @@ def attic():
     g.child(place(F.boxes("Lagaminas", 1, 1, "dark_wood", (0.6, 0.4, 0.3)), 3.5, Y2, -2.0))
     g.child(place(F.armchair("SupamasisKrėslas".replace("ė", "e"), "fabric_blue", [0.6, 0.6, 0.6]), -0.2, Y2, -1.9, 20))
     g.child(place(F.wardrobe("SenaSpinta", 1.0, 1.6, 0.5, "dark_wood", [0.8, 0.75, 0.7]), 0.8, Y2, 2.0, 180))
+    zones = g.child(Obj("Slepimosi"))
+    zones.child(M.wardrobe_zone("SpintaZona5", 0.8, 2.0 + 0.01, Y2 + 0.1, 180, 0.15, 1.45, 0.6, 2.25))
     g.child(place(F.painting("SenasVeidrodis", 0.6, 1.2, (0.4, 0.45, 0.5)), -2.0, Y2 + 0.7, -2.2, 10))
     g.child(place(F.boxes("SandelioDezes", 3, 1), -5.5, Y2, 1.5))
     g.child(place(F.boxes("SandelioDezes2", 2, 0), -6.5, Y2, -1.8))

@@ -93,6 +93,13 @@ def panel(name, pos, size, on=False, color=None):
     return image(ui(name, pos, size), "rounded", color or PANEL, "sliced", on=on)
 
 
+def outlined(o, color=(0, 0, 0, 0.85), width=2.5):
+    """Gives an object's text a dark outline."""
+    o.components["Text"]["outlineColor"] = list(color)
+    o.components["Text"]["outlineWidth"] = width
+    return o
+
+
 def icon_button(name, pos, size, sprite, color=None, on=True):
     b = ui(name, pos, (size, size))
     image(b, sprite, color or ICON, on=on, preserveAspect=True)
@@ -451,13 +458,14 @@ def gameplay_canvas():
     c.child(pad)
     c.child(image(ui("ControlLeft", (150, 190), (130, 130)), "softCircle", [0.98, 0.9, 0.75, 0.55], raycast=False))
     c.child(rect(Obj("BannerRect"), (W / 2, H - 60), (W, 120)))
-    # prompts
-    c.child(label("TextInfo", (W / 2, H - 110), (900, 70), "", 32, AMBER, on=False, bold=True))
-    c.child(label("TextOpenClose", (W / 2, 230), (760, 64), "", 32, INK, on=False, bold=True))
-    # actions on the right
-    c.child(icon_button("ButtonOpen", (1150, 200), 150, "iconDoor", AMBER, on=False))
-    c.child(icon_button("ButtonHide", (1150, 200), 150, "iconHide", ICON, on=False))
-    c.child(icon_button("ButtonCrouch", (990, 110), 112, "iconCrouch", ICON))
+    # prompts, outlined so they read over a lit wall as well as over the dark
+    c.child(outlined(label("TextInfo", (W / 2, H - 110), (900, 70), "", 34, AMBER, on=False, bold=True)))
+    c.child(outlined(label("TextOpenClose", (W / 2, 230), (760, 64), "", 34, INK, on=False, bold=True)))
+    # actions under the right thumb: Open at the corner, Hide above and inside it (both can show at once
+    # in a room with a hiding place), crouch to the left of Open; every one at least 96 units wide
+    c.child(icon_button("ButtonOpen", (1150, 190), 150, "iconDoor", AMBER, on=False))
+    c.child(icon_button("ButtonHide", (990, 300), 136, "iconHide", ICON, on=False))
+    c.child(icon_button("ButtonCrouch", (970, 120), 120, "iconCrouch", ICON))
     c.child(icon_button("ButtonTrap", (1190, 410), 104, "iconTrap", ICON))
     c.child(label("TextTrapCount", (1190, 345), (80, 40), "0", 28, AMBER, bold=True))
     c.child(icon_button("ButtonSensitivity", (1090, 655), 96, "iconSettings", DIM))
