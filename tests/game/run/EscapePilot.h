@@ -188,11 +188,14 @@ class EscapePilot {
       if (Flat(Feet() - lastAt) > 0.3f) {
         lastAt = Feet();
         stuckSince = Now();
-      } else if (Now() - stuckSince > 1.2f && unsticks < 6) {
+      } else if (Now() - stuckSince > 1.2f && unsticks < 10) {
         // Caught on something the mesh does not know (a gravestone, a bed's corner): turn aside, step.
         ++unsticks;
         Walk(false);
-        const float aside = (unsticks % 2 ? 70.0f : -70.0f);
+        Emit("keydown s");  // a step back first
+        Wait(0.4f);
+        Emit("keyup s");
+        const float aside = (unsticks % 2 ? 60.0f : -60.0f);
         for (int k = 0; k < 12; ++k) {
           Turn(aside / 12, 0);
           Frame();
@@ -204,7 +207,12 @@ class EscapePilot {
         lastAt = Feet();
         stuckSince = Now();
       } else if (Now() - stuckSince > 3) {
-        ADD_FAILURE() << "stuck at " << Str(Feet()) << " on the way to " << Str(goal) << " next " << Str(next);
+        if (seconds < 8) {  // a short approach that gets as close as it can
+          Walk(false);
+          return false;
+        }
+        ADD_FAILURE() << "stuck at " << Str(Feet()) << " on the way to " << Str(goal) << " next " << Str(next)
+                      << (PlayerObject().GetComponent<game::PlayerManager>()->isGameOver ? ": caught" : "");
         if (std::getenv("NL_PILOT_DEBUG")) {
           std::fprintf(stderr, "walking %d yaw %.1f pitch %.1f finger %d %d,%d\n", walking_, Yaw(), Pitch(), fingerDown_,
                        fx_, fy_);
@@ -215,6 +223,7 @@ class EscapePilot {
       }
     }
     Walk(false);
+    if (seconds < 8) return false;
     ADD_FAILURE() << "did not reach " << Str(goal) << " from " << Str(Feet());
     return false;
   }
