@@ -54,6 +54,17 @@ struct FieldTraits<int> {
 };
 
 template <>
+struct FieldTraits<unsigned> {  // bit sets such as collision flags
+  static constexpr bool kHasRefs = false;
+  static const char* Expected() { return "a non-negative integer"; }
+  static void Read(const nlohmann::json& j, unsigned& v) {
+    if (j.is_number_unsigned()) { v = j.get<unsigned>(); return; }
+    throw FieldError{"", Expected()};
+  }
+  static nlohmann::json Write(unsigned v) { return v; }
+};
+
+template <>
 struct FieldTraits<float> {
   static constexpr bool kHasRefs = false;
   static const char* Expected() { return "a number"; }

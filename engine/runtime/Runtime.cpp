@@ -3,30 +3,21 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/anim/AnimModule.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/input/InputModule.h"
 #include "engine/level/LevelLoader.h"
-#include "engine/anim/Animation.h"
-#include "engine/audio/Audio.h"
-#include "engine/input/InstallInput.h"
-#include "engine/nav/NavMesh.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/Platform.h"
-#include "engine/render/Renderer.h"
-#include "engine/ui/Ui.h"
+#include "engine/nav/NavModule.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/platform/PlatformModule.h"
+#include "engine/render/RenderModule.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/ServicesModule.h"
+#include "engine/ui/UiModule.h"
 
 namespace nl {
 
 namespace fs = std::filesystem;
-
-std::string AssetsDir() {
-  if (const char* env = std::getenv("NIGHTLATCH_ASSETS"); env && *env) return env;
-  if (fs::exists("assets/levels")) return "assets";
-#ifdef NL_SOURCE_ASSETS_DIR
-  return NL_SOURCE_ASSETS_DIR;
-#else
-  return "assets";
-#endif
-}
 
 Runtime::Runtime(RuntimeOptions options)
     : options_(std::move(options)), scene_(std::make_unique<Scene>()), loop_(*scene_) {
@@ -44,12 +35,15 @@ Runtime::Runtime(RuntimeOptions options)
   po.windowHeight = options_.windowHeight;
   po.fullscreen = options_.fullscreen;
   po.prefsDir = dir;
+  po.app = options_.app;
   Platform& platform = InstallPlatform(scene, po);
   if (dir.empty()) dir = platform.PrefPath();  // the user's preference folder
 
   prefsFile_ = (fs::path(dir) / "prefs.json").string();
   scene.GetPrefs().Open(prefsFile_);
   scene.AddSubsystem(std::make_unique<Analytics>((fs::path(dir) / "analytics.jsonl").string()));
+  // Headless runs and tests get the scripted advert and review providers; a window gets the desktop's.
+  InstallServices(scene, options_.headless ? ServiceProviders::Scripted : ServiceProviders::Desktop);
 
   // Hooks run in this order every frame: input is polled before the physics step, the simulation
   // before navigation, animation after LateUpdate, and drawing last.

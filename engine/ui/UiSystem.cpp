@@ -36,10 +36,8 @@ Rect UiDrawCommand::Bounds() const {
   return l.ScreenBounds();
 }
 
-UiSystem::UiSystem(Scene& scene, std::unique_ptr<UiRenderer> renderer, FontPaths fonts)
-    : scene_(scene), renderer_(std::move(renderer)), fonts_(std::make_unique<Fonts>(std::move(fonts))) {
-  if (!renderer_) renderer_ = std::make_unique<NullUiRenderer>();
-}
+UiSystem::UiSystem(Scene& scene, std::unique_ptr<UiRenderer> renderer, std::unique_ptr<Fonts> fonts)
+    : scene_(scene), renderer_(std::move(renderer)), fonts_(std::move(fonts)) {}
 
 UiSystem::~UiSystem() = default;
 
@@ -84,6 +82,8 @@ UiHit UiSystem::HitIn(SceneObject& o, const UiLayout& layout, Vec2 p, std::optio
     auto* g = dynamic_cast<Graphic*>(comps[i].get());
     if (!g || !g->Enabled() || !g->raycastTarget || g->Alpha() <= 0) continue;
     if (Inside(clip, p) && layout.Contains(p)) return {g, &o};
+    // An open dialog's backdrop takes every touch beside the dialog.
+    if (auto* img = dynamic_cast<Image*>(g); img && img->HasBackdrop()) return {g, &o};
   }
   return {};
 }
@@ -155,6 +155,7 @@ void UiSystem::PointerDown(const Touch& t) {
   if (hit) st.scale = LayoutOf(*hit.object).scale;
   Selectable* sel = hit ? SelectableFor(hit.object) : nullptr;
   if (InputField* f = Focused(); f && static_cast<Selectable*>(f) != sel) f->DeactivateInputField();
+  UpdateKeyboard(sel, true);
   PointerEvent e{t.fingerId, t.position, t.position, {}, st.scale};
   if (sel) {
     st.press = {sel->Object().Handle(), sel};
@@ -230,6 +231,26 @@ void UiSystem::UpdateHover() {
   if (was) was->SetHovered(false);
   if (now) now->SetHovered(true);
   hovered_ = now ? Safe{now->Object().Handle(), now} : Safe{};
+}
+
+// A press gives the keyboard to the slider pressed and takes it from any other; the arrow
+// keys then move that widget until it is disabled or something else is pressed.
+void UiSystem::UpdateKeyboard(Selectable* pressed, bool press) {
+  auto* had = static_cast<Selectable*>(Resolve(keyboard_));
+  if (press) {
+    Selectable* now = pressed && pressed->TakesMoveKeys() && pressed->IsInteractable() ? pressed : nullptr;
+    if (had && had != now) had->SetKeyboardSelected(false);
+    if (now) now->SetKeyboardSelected(true);
+    keyboard_ = now ? Safe{now->Object().Handle(), now} : Safe{};
+    return;
+  }
+  if (!had) return;
+  if (!had->IsInteractable()) {
+    had->SetKeyboardSelected(false);
+    keyboard_ = {};
+    return;
+  }
+  if (Input* input = scene_.Get<Input>()) SendMoveKeys(*had, *input);
 }
 
 void UiSystem::Focus(InputField* field) {
@@ -314,6 +335,7 @@ void UiSystem::OnPollInput(Scene& scene) {
     }
   }
   UpdateHover();
+  UpdateKeyboard(nullptr, false);
   UpdateFocusedField();
   if (dragged) SyncScrollViews();
 }
@@ -336,6 +358,8 @@ void UiSystem::Emit(SceneObject& o, const UiLayout& layout, std::optional<Rect> 
     cmd.color = g->FinalColor();
     cmd.clip = clip;
     if (auto* img = dynamic_cast<Image*>(g)) {
+      if (img->HasBackdrop() && layout.canvas)
+        list_.push_back(BackdropCommand(*img, CanvasLayout(*layout.canvas, screen_), layerName));
       cmd.kind = UiDrawCommand::Kind::Image;
       cmd.sprite = img->sprite.name;
       cmd.type = img->type;

@@ -5,7 +5,10 @@
 // Hit-testing: layers that draw and hit-test, topmost first (highest sort order, later loaded); inside a
 // layer the last-drawn object first. The first enabled graphic with raycastTarget whose rectangle holds
 // the point (inside every RectMask above it, and not faded out to alpha 0) is hit; the event goes to the
-// nearest widget at or above it. Keyboard and gamepad virtual fingers never reach widgets.
+// nearest widget at or above it. An enabled picture with a backdrop (an open dialog's panel) takes every
+// point of its layer that its dialog's widgets do not, so nothing under the dialog can be pressed.
+// Keyboard and gamepad virtual fingers never reach widgets; the arrow keys go to the last slider pressed
+// while it stays interactable.
 // Main thread only.
 #pragma once
 
@@ -40,7 +43,8 @@ struct UiHit {
 
 class UiSystem : public Subsystem {
  public:
-  UiSystem(Scene& scene, std::unique_ptr<UiRenderer> renderer, FontPaths fonts = {});
+  // `renderer` and `fonts` must not be null (InstallUi picks them).
+  UiSystem(Scene& scene, std::unique_ptr<UiRenderer> renderer, std::unique_ptr<Fonts> fonts);
   ~UiSystem() override;
 
   // The screen the layers cover, in pixels; follows the platform every frame when there is one.
@@ -66,7 +70,6 @@ class UiSystem : public Subsystem {
   const UiDrawList& BuildDrawList();
   UiRenderer& Renderer() { return *renderer_; }
   // The null backend when it is the one in use (tests read what was drawn from it).
-  NullUiRenderer* Recorder() { return dynamic_cast<NullUiRenderer*>(renderer_.get()); }
   // Draws the layers now through the backend's Render; OnRender calls it unless the backend draws in
   // another subsystem's pass (the renderer's overlay).
   void DrawOverlay();
@@ -100,6 +103,7 @@ class UiSystem : public Subsystem {
   void PointerMove(const Touch& t);
   void PointerUp(const Touch& t, bool released);
   void UpdateHover();
+  void UpdateKeyboard(Selectable* pressed, bool press);
   void UpdateFocusedField();
   void SyncScrollViews();
   UiHit HitIn(SceneObject& o, const UiLayout& layout, Vec2 p, std::optional<Rect> clip);
@@ -118,6 +122,7 @@ class UiSystem : public Subsystem {
   bool canvasesDirty_ = true;
   std::map<int, PointerState> pointers_;  // by finger id
   Safe hovered_;
+  Safe keyboard_;  // the widget the arrow keys go to: the last slider pressed
   Ref<InputField> focused_;
   UiDrawList list_;
   uint64_t listFrame_ = ~0ull;

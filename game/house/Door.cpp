@@ -148,16 +148,22 @@ void Door::ResumeAnimation() {
 }
 
 void Door::Describe(ClassBuilder<Door>& b) {
-    b.Field("doorState", &Door::doorState).Field("closed", &Door::closed).Field("requiresKey", &Door::requiresKey);
-    b.Operation("OpenCloseDoor", &Door::OpenCloseDoor)
-        .Operation("OpenCloseDoorEnemy", &Door::OpenCloseDoorEnemy)
-        .Operation("OpenDoor", &Door::OpenDoor)
-        .Operation("CloseDoor", &Door::CloseDoor)
-        .Operation("CloseDoorWithNoSound", &Door::CloseDoorWithNoSound)
-        .Operation("PauseDoorAnimation", &Door::PauseDoorAnimation)
-        .Operation("CloseDoorAnimationState", &Door::CloseDoorAnimationState)
-        .Operation("PauseAnimation", &Door::PauseAnimation)
-        .Operation("ResumeAnimation", &Door::ResumeAnimation);
-  }
+  b.Field("doorState", &Door::doorState).Field("closed", &Door::closed).Field("requiresKey", &Door::requiresKey);
+  b.Operation("OpenCloseDoor", &Door::OpenCloseDoor)
+      .Operation("OpenCloseDoorEnemy", &Door::OpenCloseDoorEnemy)
+      .Operation("OpenDoor", &Door::OpenDoor)
+      .Operation("CloseDoor", &Door::CloseDoor)
+      .Operation("CloseDoorWithNoSound", &Door::CloseDoorWithNoSound)
+      .Operation("PauseDoorAnimation", &Door::PauseDoorAnimation)
+      .Operation("CloseDoorAnimationState", &Door::CloseDoorAnimationState)
+      .Operation("PauseAnimation", &Door::PauseAnimation)
+      .Operation("ResumeAnimation", &Door::ResumeAnimation);
+  // Run-time state, shown by the scene dump.
+  b.Field("doorAnim", &Door::doorAnim)
+      .Field("pManager", &Door::pManager)
+      .Field("pause", &Door::pause)
+      .Field("pauseDelayTime", &Door::pauseDelayTime)
+      .Field("pauseTimeInit", &Door::pauseTimeInit);
+}
 
 }  // namespace nl::game

@@ -31,7 +31,11 @@ void CameraMenu::Update() {
 }
 
 void CameraMenu::Describe(ClassBuilder<CameraMenu>& b) {
-    b.Field("fadeImage", &CameraMenu::fadeImage);
-  }
+  b.Field("fadeImage", &CameraMenu::fadeImage);
+  // Run-time state, shown by the scene dump.
+  b.Field("originalCameraPos", &CameraMenu::originalCameraPos)
+      .Field("toBlack", &CameraMenu::toBlack)
+      .Field("toTransparent", &CameraMenu::toTransparent);
+}
 
 }  // namespace nl::game

@@ -161,14 +161,33 @@ bool Controls::BannerContains(Vec2 screenPoint) const {
 }
 
 void Controls::Describe(ClassBuilder<Controls>& b) {
-    b.Field("controlsActive", &Controls::controlsActive);
-    b.Field("controlPosOffset", &Controls::controlPosOffset);
-    b.Field("ImageCtrL", &Controls::ImageCtrL);
-    b.Field("bannerRect", &Controls::bannerRect);
-    b.Field("scaleFactorCanvas", &Controls::scaleFactorCanvas);
-    b.Operation("EnableControls", &Controls::EnableControls);
-    b.Operation("DisableControls", &Controls::DisableControls);
-    b.Operation("ResetControllerLeft", &Controls::ResetControllerLeft);
-  }
+  b.Field("controlsActive", &Controls::controlsActive);
+  b.Field("controlPosOffset", &Controls::controlPosOffset);
+  b.Field("ImageCtrL", &Controls::ImageCtrL);
+  b.Field("bannerRect", &Controls::bannerRect);
+  b.Field("scaleFactorCanvas", &Controls::scaleFactorCanvas);
+  b.Operation("EnableControls", &Controls::EnableControls);
+  b.Operation("DisableControls", &Controls::DisableControls);
+  b.Operation("ResetControllerLeft", &Controls::ResetControllerLeft);
+  // Run-time state, shown by the scene dump.
+  b.Field("arrowDownHeightMin", &Controls::arrowDownHeightMin)
+      .Field("arrowLeftWidthMin", &Controls::arrowLeftWidthMin)
+      .Field("arrowUpHeightMax", &Controls::arrowUpHeightMax)
+      .Field("arrowRightWidthMax", &Controls::arrowRightWidthMax)
+      .Field("controlSpriteWidth", &Controls::controlSpriteWidth)
+      .Field("controlSpriteHeight", &Controls::controlSpriteHeight)
+      .Field("currentScreenWidth", &Controls::currentScreenWidth)
+      .Field("currentScreenHeight", &Controls::currentScreenHeight)
+      .Field("controlPosXLeft", &Controls::controlPosXLeft)
+      .Field("controlPosYLeft", &Controls::controlPosYLeft)
+      .Field("joystickPosLeft", &Controls::joystickPosLeft)
+      .Field("controllerWidth", &Controls::controllerWidth)
+      .Field("controllerHeight", &Controls::controllerHeight)
+      .Field("arrowP4RightRot", &Controls::arrowP4RightRot)
+      .Field("arrowP4LeftRot", &Controls::arrowP4LeftRot)
+      .Field("arrowP4TakeOff", &Controls::arrowP4TakeOff)
+      .Field("arrowP4Land", &Controls::arrowP4Land)
+      .Field("controllerCenter", &Controls::controllerCenter);
+}
 
 }  // namespace nl::game

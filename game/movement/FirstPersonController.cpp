@@ -186,29 +186,41 @@ void FirstPersonController::ResetCamera() {
 }
 
 void FirstPersonController::Describe(ClassBuilder<FirstPersonController>& b) {
-    b.Field("m_IsWalking", &FirstPersonController::m_IsWalking);
-    b.Field("m_WalkSpeed", &FirstPersonController::m_WalkSpeed);
-    b.Field("m_RunSpeed", &FirstPersonController::m_RunSpeed);
-    b.Field("m_RunstepLenghten", &FirstPersonController::m_RunstepLenghten);
-    b.Field("m_StickToGroundForce", &FirstPersonController::m_StickToGroundForce);
-    b.Field("m_GravityMultiplier", &FirstPersonController::m_GravityMultiplier);
-    b.Field("m_MouseLook", &FirstPersonController::m_MouseLook);
-    b.Field("m_UseHeadBob", &FirstPersonController::m_UseHeadBob);
-    b.Field("m_HeadBob", &FirstPersonController::m_HeadBob);
-    b.Field("m_StepInterval", &FirstPersonController::m_StepInterval);
-    b.Field("m_FootstepSounds", &FirstPersonController::m_FootstepSounds);
-    b.Field("playFootStep", &FirstPersonController::playFootStep);
-    b.Field("movementEnabled", &FirstPersonController::movementEnabled);
-    b.Operation("EnableCamera", &FirstPersonController::EnableCamera);
-    b.Operation("DisableCamera", &FirstPersonController::DisableCamera);
-    b.Operation("EnableControls", &FirstPersonController::EnableControls);
-    b.Operation("DisableControls", &FirstPersonController::DisableControls);
-    b.Operation("EnableMovement", &FirstPersonController::EnableMovement);
-    b.Operation("DisableMovement", &FirstPersonController::DisableMovement);
-    b.Operation("SetCamPositionHeight", &FirstPersonController::SetCamPositionHeight);
-    b.Operation("PlayFootStepSound", &FirstPersonController::PlayFootStepSound);
-    b.Operation("SetSensitivity", &FirstPersonController::SetSensitivity);
-    b.Operation("ResetCamera", &FirstPersonController::ResetCamera);
-  }
+  b.Field("m_IsWalking", &FirstPersonController::m_IsWalking);
+  b.Field("m_WalkSpeed", &FirstPersonController::m_WalkSpeed);
+  b.Field("m_RunSpeed", &FirstPersonController::m_RunSpeed);
+  b.Field("m_RunstepLenghten", &FirstPersonController::m_RunstepLenghten);
+  b.Field("m_StickToGroundForce", &FirstPersonController::m_StickToGroundForce);
+  b.Field("m_GravityMultiplier", &FirstPersonController::m_GravityMultiplier);
+  b.Field("m_MouseLook", &FirstPersonController::m_MouseLook);
+  b.Field("m_UseHeadBob", &FirstPersonController::m_UseHeadBob);
+  b.Field("m_HeadBob", &FirstPersonController::m_HeadBob);
+  b.Field("m_StepInterval", &FirstPersonController::m_StepInterval);
+  b.Field("m_FootstepSounds", &FirstPersonController::m_FootstepSounds);
+  b.Field("playFootStep", &FirstPersonController::playFootStep);
+  b.Field("movementEnabled", &FirstPersonController::movementEnabled);
+  b.Operation("EnableCamera", &FirstPersonController::EnableCamera);
+  b.Operation("DisableCamera", &FirstPersonController::DisableCamera);
+  b.Operation("EnableControls", &FirstPersonController::EnableControls);
+  b.Operation("DisableControls", &FirstPersonController::DisableControls);
+  b.Operation("EnableMovement", &FirstPersonController::EnableMovement);
+  b.Operation("DisableMovement", &FirstPersonController::DisableMovement);
+  b.Operation("SetCamPositionHeight", &FirstPersonController::SetCamPositionHeight);
+  b.Operation("PlayFootStepSound", &FirstPersonController::PlayFootStepSound);
+  b.Operation("SetSensitivity", &FirstPersonController::SetSensitivity);
+  b.Operation("ResetCamera", &FirstPersonController::ResetCamera);
+  // Run-time state, shown by the scene dump.
+  b.Field("m_Camera", &FirstPersonController::m_Camera)
+      .Field("m_Input", &FirstPersonController::m_Input)
+      .Field("m_MoveDir", &FirstPersonController::m_MoveDir)
+      .Field("m_CollisionFlags", &FirstPersonController::m_CollisionFlags)
+      .Field("m_PreviouslyGrounded", &FirstPersonController::m_PreviouslyGrounded)
+      .Field("m_OriginalCameraPosition", &FirstPersonController::m_OriginalCameraPosition)
+      .Field("m_StepCycle", &FirstPersonController::m_StepCycle)
+      .Field("m_NextStep", &FirstPersonController::m_NextStep)
+      .Field("control", &FirstPersonController::control)
+      .Field("enableCamera", &FirstPersonController::enableCamera)
+      .Field("camTransformInit", &FirstPersonController::camTransformInit);
+}
 
 }  // namespace nl::game

@@ -95,11 +95,35 @@ std::string CompleteTextAnimation::GetTimeText(float timeS) {
 }
 
 void CompleteTextAnimation::Describe(ClassBuilder<CompleteTextAnimation>& b) {
-    b.Field("timeActualText", &CompleteTextAnimation::timeActualText)
-        .Field("timeActualImage", &CompleteTextAnimation::timeActualImage);
-    b.Operation("SetLanguage", &CompleteTextAnimation::SetLanguage)
-        .Operation("UpdateControlsLanguage", &CompleteTextAnimation::UpdateControlsLanguage)
-        .Operation("ActivateAnimation", &CompleteTextAnimation::ActivateAnimation);
-  }
+  b.Field("timeActualText", &CompleteTextAnimation::timeActualText)
+      .Field("timeActualImage", &CompleteTextAnimation::timeActualImage);
+  b.Operation("SetLanguage", &CompleteTextAnimation::SetLanguage)
+      .Operation("UpdateControlsLanguage", &CompleteTextAnimation::UpdateControlsLanguage)
+      .Operation("ActivateAnimation", &CompleteTextAnimation::ActivateAnimation);
+  // Run-time state, shown by the scene dump.
+  b.Field("timeText", &CompleteTextAnimation::timeText)
+      .Field("exitMessage", &CompleteTextAnimation::exitMessage)
+      .Field("timeText_EN", &CompleteTextAnimation::timeText_EN)
+      .Field("timeText_RU", &CompleteTextAnimation::timeText_RU)
+      .Field("timeText_ES", &CompleteTextAnimation::timeText_ES)
+      .Field("timeText_PR", &CompleteTextAnimation::timeText_PR)
+      .Field("timeText_DE", &CompleteTextAnimation::timeText_DE)
+      .Field("timeText_FR", &CompleteTextAnimation::timeText_FR)
+      .Field("timeText_IT", &CompleteTextAnimation::timeText_IT)
+      .Field("timeText_JP", &CompleteTextAnimation::timeText_JP)
+      .Field("timeText_KR", &CompleteTextAnimation::timeText_KR)
+      .Field("exitMessage_EN", &CompleteTextAnimation::exitMessage_EN)
+      .Field("exitMessage_RU", &CompleteTextAnimation::exitMessage_RU)
+      .Field("exitMessage_ES", &CompleteTextAnimation::exitMessage_ES)
+      .Field("exitMessage_PR", &CompleteTextAnimation::exitMessage_PR)
+      .Field("exitMessage_DE", &CompleteTextAnimation::exitMessage_DE)
+      .Field("exitMessage_IT", &CompleteTextAnimation::exitMessage_IT)
+      .Field("exitMessage_JP", &CompleteTextAnimation::exitMessage_JP)
+      .Field("exitMessage_KR", &CompleteTextAnimation::exitMessage_KR)
+      .Field("animationIsActive", &CompleteTextAnimation::animationIsActive)
+      .Field("timeAnimActive", &CompleteTextAnimation::timeAnimActive)
+      .Field("timeOverall", &CompleteTextAnimation::timeOverall)
+      .Field("timeActual", &CompleteTextAnimation::timeActual);
+}
 
 }  // namespace nl::game

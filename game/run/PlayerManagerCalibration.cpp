@@ -15,9 +15,11 @@
 
 #include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
+#include "game/common/LevelNames.h"
 #include "game/common/SceneAccess.h"
 #include "game/common/StoredKeys.h"
 #include "game/run/PlayerManager.h"
+#include "game/ui/GameplayControls.h"
 #include "game/ui/GraphicsQuality.h"
 
 namespace nl::game {
@@ -149,6 +151,9 @@ void PlayerManager::SetQuality() {
   access::SetGlobalVolume(scene, 1);
   access::SetImage(scene, "LoadingUzsklanda", false);
   access::SetText(scene, "LoadingText", false);
+  // The age gate is offered once, here, when no advert rating is stored yet.
+  if (!scene.GetPrefs().HasKey(std::string(keys::kMaxAdContentRating)))
+    if (auto* controls = ComponentOn<GameplayControls>(scene.FindWithTag(names::kInternal))) controls->ShowDialogAge();
 }
 
 void PlayerManager::ActivateFpsCalculation() {

@@ -68,8 +68,8 @@ const std::string& GameplayTranslate::LanguageForDevice(std::string_view deviceL
 }
 
 void GameplayTranslate::Describe(ClassBuilder<GameplayTranslate>& b) {
-    b.Operation("SetLanguage", &GameplayTranslate::SetLanguage);
-    b.Operation("UpdateControlsLanguage", &GameplayTranslate::UpdateControlsLanguage);
-  }
+  b.Operation("SetLanguage", &GameplayTranslate::SetLanguage);
+  b.Operation("UpdateControlsLanguage", &GameplayTranslate::UpdateControlsLanguage);
+}
 
 }  // namespace nl::game

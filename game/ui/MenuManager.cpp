@@ -14,6 +14,7 @@
 #include "game/common/SceneAccess.h"
 #include "game/common/StoredKeys.h"
 #include "game/run/PlayerManager.h"
+#include "game/services/AppReview.h"
 #include "game/text/GameplayTranslate.h"
 #include "game/ui/GameplayControls.h"
 #include "game/ui/GraphicsQuality.h"
@@ -107,6 +108,11 @@ void MenuManager::Start() {
   else if (sound == 0) ActivateSoundOffSprite();
 
   SetQuality();
+
+  // Every fifth run started asks the store for a review.
+  const int played = prefs.GetInt(PrefKey(keys::kPlayClicked));
+  if (played >= 1 && played % 5 == 0)
+    if (AppReview* review = ComponentOn<AppReview>(scene.FindWithTag(names::kInternal))) review->Review();
 }
 
 void MenuManager::Update() {
@@ -208,37 +214,41 @@ bool MenuManager::ResolutionChange() {
 }
 
 void MenuManager::Describe(ClassBuilder<MenuManager>& b) {
-    b.Field("canvasGameplay", &MenuManager::canvasGameplay)
-        .Field("canvasMenu", &MenuManager::canvasMenu)
-        .Field("canvasSucess", &MenuManager::canvasSucess)
-        .Field("canvasFail", &MenuManager::canvasFail)
-        .Field("canvasTask", &MenuManager::canvasTask)
-        .Field("canvasSeifas", &MenuManager::canvasSeifas)
-        .Field("soundOn", &MenuManager::soundOn)
-        .Field("soundOff", &MenuManager::soundOff)
-        .Field("hideButton", &MenuManager::hideButton)
-        .Field("openButton", &MenuManager::openButton)
-        .Field("languageDialogActive", &MenuManager::languageDialogActive)
-        .Field("settingsDialogActive", &MenuManager::settingsDialogActive)
-        .Field("rateDialogActive", &MenuManager::rateDialogActive)
-        .Field("quitDialogActive", &MenuManager::quitDialogActive)
-        .Field("qualityDialogActive", &MenuManager::qualityDialogActive)
-        .Field("prizeDialogActive", &MenuManager::prizeDialogActive);
-    b.Operation("ActivateCanvasMenu", &MenuManager::ActivateCanvasMenu)
-        .Operation("ActivateCanvasGameplay", &MenuManager::ActivateCanvasGameplay)
-        .Operation("ShowOpen", &MenuManager::ShowOpen)
-        .Operation("HideOpen", &MenuManager::HideOpen)
-        .Operation("ShowHide", &MenuManager::ShowHide)
-        .Operation("HideHide", &MenuManager::HideHide)
-        .Operation("ActivateSoundOnSprite", &MenuManager::ActivateSoundOnSprite)
-        .Operation("ActivateSoundOffSprite", &MenuManager::ActivateSoundOffSprite)
-        .Operation("SetQuality", &MenuManager::SetQuality)
-        .Operation("SetQsFastest", &MenuManager::SetQsFastest)
-        .Operation("SetQsFast", &MenuManager::SetQsFast)
-        .Operation("SetQsSimple", &MenuManager::SetQsSimple)
-        .Operation("SetQsGood", &MenuManager::SetQsGood)
-        .Operation("SetQsBeautiful", &MenuManager::SetQsBeautiful)
-        .Operation("SetQsFantastic", &MenuManager::SetQsFantastic);
-  }
+  b.Field("canvasGameplay", &MenuManager::canvasGameplay)
+      .Field("canvasMenu", &MenuManager::canvasMenu)
+      .Field("canvasSucess", &MenuManager::canvasSucess)
+      .Field("canvasFail", &MenuManager::canvasFail)
+      .Field("canvasTask", &MenuManager::canvasTask)
+      .Field("canvasSeifas", &MenuManager::canvasSeifas)
+      .Field("soundOn", &MenuManager::soundOn)
+      .Field("soundOff", &MenuManager::soundOff)
+      .Field("hideButton", &MenuManager::hideButton)
+      .Field("openButton", &MenuManager::openButton)
+      .Field("languageDialogActive", &MenuManager::languageDialogActive)
+      .Field("settingsDialogActive", &MenuManager::settingsDialogActive)
+      .Field("rateDialogActive", &MenuManager::rateDialogActive)
+      .Field("quitDialogActive", &MenuManager::quitDialogActive)
+      .Field("qualityDialogActive", &MenuManager::qualityDialogActive)
+      .Field("prizeDialogActive", &MenuManager::prizeDialogActive);
+  b.Operation("ActivateCanvasMenu", &MenuManager::ActivateCanvasMenu)
+      .Operation("ActivateCanvasGameplay", &MenuManager::ActivateCanvasGameplay)
+      .Operation("ShowOpen", &MenuManager::ShowOpen)
+      .Operation("HideOpen", &MenuManager::HideOpen)
+      .Operation("ShowHide", &MenuManager::ShowHide)
+      .Operation("HideHide", &MenuManager::HideHide)
+      .Operation("ActivateSoundOnSprite", &MenuManager::ActivateSoundOnSprite)
+      .Operation("ActivateSoundOffSprite", &MenuManager::ActivateSoundOffSprite)
+      .Operation("SetQuality", &MenuManager::SetQuality)
+      .Operation("SetQsFastest", &MenuManager::SetQsFastest)
+      .Operation("SetQsFast", &MenuManager::SetQsFast)
+      .Operation("SetQsSimple", &MenuManager::SetQsSimple)
+      .Operation("SetQsGood", &MenuManager::SetQsGood)
+      .Operation("SetQsBeautiful", &MenuManager::SetQsBeautiful)
+      .Operation("SetQsFantastic", &MenuManager::SetQsFantastic);
+  // Run-time state, shown by the scene dump.
+  b.Field("deaktyvuotiUzklanda", &MenuManager::deaktyvuotiUzklanda)
+      .Field("currentScreenWidth", &MenuManager::currentScreenWidth)
+      .Field("currentScreenHeight", &MenuManager::currentScreenHeight);
+}
 
 }  // namespace nl::game

@@ -23,22 +23,27 @@ UNLOCK = (820, 330)  # the unlock button, screen pixels
 TRAPING = (460, 330)  # the trap-setting button
 
 
+HASH_KEY = (770, 134)  # the keypad's "#": a script's click would read "#" as the start of a comment
+
+
 def code_taps(start, digits):
-    return ["%.2f click Button%s" % (start + 0.5 * i, d) for i, d in enumerate(digits)]
+    return ["%.2f click Button%s" % (start + 0.5 * i, d) if d != "#" else
+            "%.2f tap %d %d" % (start + 0.5 * i, HASH_KEY[0], HASH_KEY[1]) for i, d in enumerate(digits)]
 
 
 def escape_shots(code):
     return {
-        # the hall console's drawer opened with Open, then the note in it read with Open
-        "escape_note": shot(110, play_from((-0.25, 1.04, 5.0), (58, 270, 0)),
-                            script=PLAY + ["2.0 click ButtonOpen", "4.0 click ButtonOpen"]),
+        # the hall console's top drawer opened with Open, and the note in it read (the view the Open
+        # button opens on the note)
+        "escape_note": shot(60, play_from((-0.45, 1.04, 5.0), (48, 270, 0)),
+                            script=PLAY + ["2.0 click ButtonOpen", "3.5 call Internal GameplayControls.ShowPopierelis"]),
         # standing at the safe: Open brings the keypad, three digits typed
         "escape_keypad": shot(110, SAFE_VIEW, script=PLAY + ["2.0 click ButtonOpen"] + code_taps(3.0, code[:3])),
         # the whole code and "#": the safe door swings open on the key
         "escape_safe_open": shot(150, SAFE_VIEW,
                                  script=PLAY + ["2.0 click ButtonOpen"] + code_taps(3.0, code + "#")),
         # at the exit gate with the unlock widgets up, the finger held on the button for a while
-        "escape_lockpicking": shot(30, play_from((0.0, 0.64, 12.6), (6, 0, 0)),
+        "escape_lockpicking": shot(12, play_from((0.0, 0.64, 12.6), (6, 0, 0)),
                                    script=PLAY + ["2.0 call Internal GameplayControls.ShowUnlock",
                                                   "2.5 down 0 %d %d" % UNLOCK]),
         "escape_success": shot(160, play_from((0.0, 0.64, 12.6), (6, 0, 0)),

@@ -22,6 +22,7 @@ WHITE = [1, 1, 1, 1]
 ICON = [0.95, 0.9, 0.8, 0.92]
 
 W, H = 1280, 720
+DIMMED = [0.0, 0.0, 0.0, 0.6]  # the screen behind an open dialog
 
 
 def rect(o, pos, size, anchor=(0, 0), anchor_max=None, pivot=(0.5, 0.5)):
@@ -66,8 +67,9 @@ def text(o, s, size=28, color=None, align="middleCenter", bold=False, wrap=True,
 def button(o, on=True, tint=True):
     d = {"targetGraphic": "."}
     if tint:
-        d.update({"transition": "colorTint", "normalColor": [1, 1, 1, 1], "highlightedColor": [1, 1, 1, 1],
-                  "pressedColor": [0.75, 0.7, 0.62, 1], "disabledColor": [0.5, 0.5, 0.5, 0.6]})
+        # under the mouse (or holding the keyboard) a warm glow; pressed, darker
+        d.update({"transition": "colorTint", "normalColor": [1, 1, 1, 1], "highlightedColor": [1, 0.9, 0.72, 1],
+                  "pressedColor": [0.68, 0.62, 0.54, 1], "disabledColor": [0.5, 0.5, 0.5, 0.6]})
     else:
         d["transition"] = "none"
     if not on:
@@ -89,8 +91,11 @@ def canvas(name, sort, on, tag=None):
 
 # --- building blocks -------------------------------------------------------------------------------------
 
-def panel(name, pos, size, on=False, color=None):
-    return image(ui(name, pos, size), "rounded", color or PANEL, "sliced", on=on)
+def panel(name, pos, size, on=False, color=None, dim=False):
+    """A dialog's background picture; `dim` darkens the screen behind it and keeps touches off what lies
+    below while it is shown."""
+    extra = {"backdrop": DIMMED} if dim else {}
+    return image(ui(name, pos, size), "rounded", color or PANEL, "sliced", on=on, **extra)
 
 
 def outlined(o, color=(0, 0, 0, 0.85), width=2.5):
@@ -135,6 +140,8 @@ def close_button(name, panel_pos, panel_size, on=False, sprite="iconClose"):
 
 def toggle(name, pos, bg, check, lab, s, on=False):
     t = ui(name, pos, (420, 96))
+    # a clear picture over the whole row, so a tap on the label flips the toggle too
+    image(t, "", [1, 1, 1, 0], on=on)
     t.add("Toggle", {"isOn": False, "graphic": check, "targetGraphic": bg, "transition": "colorTint",
                      **({} if on else {"enabled": False})})
     box = image(ui(bg, (48, 48), (72, 72), pivot=(0.5, 0.5)), "rounded", PANEL2, "sliced", on=on)
@@ -162,11 +169,13 @@ QUALITY = [("ButtonFastest", "TextFastest", "VERY LOW"), ("ButtonFast", "TextFas
            ("ButtonBeautiful", "TextBeautiful", "VERY HIGH"), ("ButtonFantastic", "TextFantastic", "ULTRA")]
 DIFFICULTY = [("ButtonEasy", "TextEasy", "Practice"), ("ButtonMedium", "TextMedium", "Easy"),
               ("ButtonHard", "TextHard", "Medium"), ("ButtonImpossible", "TextImpossible", "Hard")]
-GAMES = [("ButtonNimbrel", "TextNimbrel", "Nimbrel", [0.22, 0.3, 0.45]),
-         ("ButtonOstwick", "TextOstwick", "Ostwick", [0.4, 0.22, 0.2]),
-         ("ButtonCalvane", "TextCalvane", "Calvane", [0.22, 0.36, 0.26]),
-         ("ButtonPeriwen", "TextPeriwen", "Periwen", [0.38, 0.3, 0.18]),
-         ("ButtonSolvary", "TextSolvary", "Solvary", [0.3, 0.22, 0.4])]
+# The More Games titles are this studio's own (invented for the game, not real products); their labels
+# are not translated.
+GAMES = [("ButtonNimbrel", "TextNimbrel", "Nimbrel - light the lanterns of a drifting isle", [0.22, 0.3, 0.45]),
+         ("ButtonOstwick", "TextOstwick", "Ostwick - a lighthouse keeper's longest night", [0.4, 0.22, 0.2]),
+         ("ButtonCalvane", "TextCalvane", "Calvane - grow a garden on a moving train", [0.22, 0.36, 0.26]),
+         ("ButtonPeriwen", "TextPeriwen", "Periwen - map the caves under a sleeping town", [0.38, 0.3, 0.18]),
+         ("ButtonSolvary", "TextSolvary", "Solvary - race paper boats down the rain", [0.3, 0.22, 0.4])]
 
 
 def menu_canvas():
@@ -222,7 +231,7 @@ def menu_canvas():
 def settings_dialog():
     pos, size = (W / 2, H / 2), (900, 600)
     g = Obj("SettingsDialog")
-    g.child(panel("DialogSettings", pos, size))
+    g.child(panel("DialogSettings", pos, size, dim=True))
     g.child(close_button("ButtonSettingsNo", pos, size))
     x0, y0 = pos[0] - size[0] / 2, pos[1] - size[1] / 2
     g.child(icon_button("ButtonSound", (x0 + 130, y0 + 450), 120, "iconSoundOn", ICON, on=False))
@@ -232,10 +241,12 @@ def settings_dialog():
     g.child(toggle("ToggleDarkMode", (x0 + 290, y0 + 320), "BackgroundDarkMode", "CheckmarkDarkMode",
                    "LabelDarkMode", "Dark mode"))
     g.child(label("TextQuality", (x0 + 690, y0 + 320), (360, 60), "Quality: ", 26, DIM, "middleLeft", on=False))
-    g.child(icon_button("ButtonFb", (x0 + 130, y0 + 180), 100, "circle", [0.26, 0.4, 0.7, 1], on=False))
-    g.child(icon_button("ButtonTwitter", (x0 + 260, y0 + 180), 100, "circle", [0.2, 0.6, 0.85, 1], on=False))
-    g.child(icon_button("ButtonPrivacyPolicy", (x0 + 390, y0 + 180), 100, "iconShield", ICON, on=False))
-    g.child(label("TextPrivacyPolicy", (x0 + 600, y0 + 180), (300, 60), "Privacy", 26, DIM, "middleLeft", on=False))
+    # a link left empty in assets/links.json keeps its button hidden, so the privacy policy comes first
+    g.child(icon_button("ButtonPrivacyPolicy", (x0 + 130, y0 + 180), 100, "iconShield", ICON, on=False))
+    g.child(label("TextPrivacyPolicy", (x0 + 350, y0 + 180), (320, 70), "Privacy policy", 26, DIM, "middleLeft",
+                  on=False))
+    g.child(icon_button("ButtonFb", (x0 + 640, y0 + 180), 100, "circle", [0.26, 0.4, 0.7, 1], on=False))
+    g.child(icon_button("ButtonTwitter", (x0 + 770, y0 + 180), 100, "circle", [0.2, 0.6, 0.85, 1], on=False))
     g.child(label("TextAppVersion", (x0 + 230, y0 + 60), (400, 50), "", 22, DIM, "middleLeft", on=False))
     g.child(label("TextResolution", (x0 + 660, y0 + 60), (400, 50), "", 22, DIM, "middleRight", on=False))
     return g
@@ -244,7 +255,7 @@ def settings_dialog():
 def quality_dialog():
     pos, size = (W / 2, H / 2), (820, 560)
     g = Obj("QualityDialog")
-    g.child(panel("DialogQuality", pos, size))
+    g.child(panel("DialogQuality", pos, size, dim=True))
     g.child(close_button("ButtonQualityNo", pos, size))
     for i, (b, t, s) in enumerate(QUALITY):
         col, row = i % 2, i // 2
@@ -257,7 +268,7 @@ def quality_dialog():
 def language_dialog():
     pos, size = (W / 2, H / 2), (940, 580)
     g = Obj("LanguageDialog")
-    g.child(panel("DialogLanguage", pos, size))
+    g.child(panel("DialogLanguage", pos, size, dim=True))
     g.child(close_button("ButtonLanguageNo", pos, size))
     for i, (b, t, s) in enumerate(LANGUAGES):
         col, row = i % 3, i // 3
@@ -270,7 +281,7 @@ def language_dialog():
 def difficulty_dialog():
     pos, size = (W / 2, H / 2), (940, 640)
     g = Obj("DifficultyDialog")
-    g.child(panel("DialogDifficulty", pos, size))
+    g.child(panel("DialogDifficulty", pos, size, dim=True))
     g.child(close_button("ButtonDifficultyNo", pos, size))
     g.child(label("DifficultyHeaderText", (pos[0], pos[1] + 245), (600, 70), "Difficulty", 42, AMBER, on=False,
                   bold=True))
@@ -287,7 +298,7 @@ def difficulty_dialog():
 def more_games_dialog():
     pos, size = (W / 2, H / 2), (900, 620)
     g = Obj("MoreGamesDialog")
-    g.child(panel("DialogMoreGames", pos, size))
+    g.child(panel("DialogMoreGames", pos, size, dim=True))
     g.child(close_button("ButtonMoreGamesNo", pos, size))
     view = ui("ScrollViewMoreGames", (pos[0] - 20, pos[1] - 30), (720, 500))
     image(view, "rounded", [0.04, 0.035, 0.03, 0.9], "sliced", on=False)
@@ -303,14 +314,14 @@ def more_games_dialog():
         tile = rect(Obj(b), (0, -20 - i * 150), (-40, 130), anchor=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1))
         image(tile, "rounded", col + [1], "sliced", on=False)
         button(tile, on=False)
-        tile.child(text(fill_inset(Obj(t), 30, 10), s, 44, INK, "middleLeft", True, on=False))
+        tile.child(text(fill_inset(Obj(t), 30, 10), s, 36, INK, "middleLeft", True, on=False, min_size=20))
         content.child(tile)
     port.child(content)
     view.child(port)
     g.child(view)
     bar = ui("Scrollbar VerticalMoreGames", (pos[0] + 380, pos[1] - 30), (36, 500))
     image(bar, "pill", PANEL2, "sliced", on=False)
-    bar.add("Scrollbar", {"direction": "topToBottom", "size": 0.5, "handleRect": "HandleMoreGames",
+    bar.add("Scrollbar", {"direction": "bottomToTop", "size": 0.5, "handleRect": "HandleMoreGames",
                           "interactable": False, "enabled": False})
     handle = rect(Obj("HandleMoreGames"), (0, 0), (0, 0), anchor=(0, 0), anchor_max=(1, 1))
     image(handle, "pill", DIM, "sliced", on=False)
@@ -392,7 +403,7 @@ def overlay_canvas():
     c.child(label("LoadingText", (W / 2, H / 2), (900, 140), "NIGHTLATCH", 96, AMBER, on=False, bold=True,
                   min_size=40))
     pos, size = (W / 2, H / 2), (760, 380)
-    c.child(panel("DialogQuit", pos, size))
+    c.child(panel("DialogQuit", pos, size, dim=True))
     c.child(label("TextQuit", (pos[0], pos[1] + 70), (660, 160), "", 40, INK, on=False, bold=True))
     c.child(icon_button("ButtonQuitNo", (pos[0] - 150, pos[1] - 100), 110, "iconClose", DIM, on=False))
     c.child(icon_button("ButtonQuitYes", (pos[0] + 150, pos[1] - 100), 110, "iconCheck", AMBER, on=False))
@@ -486,7 +497,7 @@ def gameplay_canvas():
     # quit to the menu
     pos, size = (W / 2, H / 2), (760, 380)
     q = Obj("QuitToMenuDialog")
-    q.child(panel("DialogQuitToMenu", pos, size))
+    q.child(panel("DialogQuitToMenu", pos, size, dim=True))
     q.child(label("TextQuitToMenu", (pos[0], pos[1] + 70), (660, 160), "Quit to main menu?", 38, INK, on=False,
                   bold=True))
     q.child(icon_button("ButtonQuitNoToMenu", (pos[0] - 150, pos[1] - 100), 110, "iconClose", DIM, on=False))
@@ -495,15 +506,26 @@ def gameplay_canvas():
     # look sensitivity and dark mode during a run
     pos, size = (W / 2, H / 2), (820, 460)
     s = Obj("SensitivityDialog")
-    s.child(panel("DialogSensitivity", pos, size))
+    s.child(panel("DialogSensitivity", pos, size, dim=True))
     s.child(label("SensitivityText", (pos[0], pos[1] + 150), (600, 70), "Sensitivity", 38, AMBER, on=False,
                   bold=True))
-    slider = ui("SliderSensitivity", (pos[0], pos[1] + 50), (620, 96))
+    slider = ui("SliderSensitivity", (pos[0] - 50, pos[1] + 50), (620, 96))
     slider.add("Slider", {"minValue": 0.05, "maxValue": 2.0, "value": 0.5, "handleRect": "HandleSensitivity",
-                          "targetGraphic": "HandleSensitivity", "transition": "colorTint", "enabled": False})
+                          "fillRect": "FillSensitivity", "valueText": "ValueSensitivity", "valueDecimals": 2,
+                          "keyStep": 0.05, "targetGraphic": "HandleSensitivity", "transition": "colorTint",
+                          "highlightedColor": [1, 0.9, 0.72, 1], "pressedColor": [0.8, 0.6, 0.3, 1],
+                          "enabled": False})
     track = rect(Obj("BackgroundSensitivity"), (0, 0), (0, 28), anchor=(0, 0.5), anchor_max=(1, 0.5))
     image(track, "rounded", PANEL2, "sliced", on=False, pixelsPerUnitMultiplier=3)
     slider.child(track)
+    # the fill and the value follow the slider on and off
+    fill_area = rect(Obj("FillAreaSensitivity"), (0, 0), (-60, 28), anchor=(0, 0.5), anchor_max=(1, 0.5))
+    fill = rect(Obj("FillSensitivity"), (0, 0), (60, 0), anchor=(0, 0), anchor_max=(0.5, 1))
+    image(fill, "rounded", [0.8, 0.5, 0.2, 1], "sliced", on=False, pixelsPerUnitMultiplier=3, raycast=False)
+    fill_area.child(fill)
+    slider.child(fill_area)
+    slider.child(text(rect(Obj("ValueSensitivity"), (700, 48), (120, 60)), "0.50", 30, INK, "middleLeft", True,
+                      on=False))
     area = rect(Obj("HandleAreaSensitivity"), (0, 0), (-60, 0), anchor=(0, 0), anchor_max=(1, 1))
     knob = rect(Obj("HandleSensitivity"), (0, 0), (72, 72), anchor=(0.5, 0.5))
     image(knob, "circle", AMBER, on=False)

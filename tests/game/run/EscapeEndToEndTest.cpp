@@ -10,7 +10,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/input/InputScript.h"
+#include "engine/input/InputModule.h"
+#include "engine/input/scripted/InputScript.h"
 #include "engine/nav/NavMesh.h"
 #include "game/run/CompleteTextAnimation.h"
 #include "tests/game/run/EscapeFixture.h"

@@ -19,7 +19,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputScript.h"
+#include "engine/input/scripted/InputScript.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/house/Door.h"

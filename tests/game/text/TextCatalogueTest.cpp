@@ -109,6 +109,8 @@ TEST(TextCatalogue, EnglishTextsAreExactlyTheGamesWordingInTableOrder) {
       {"hardDescription",
        "Ghost chasing range is high. Hard to get rid of it. Ghost hears the door opening sounds. It is extremely "
        "fast."},
+      // The game's own labels after the table.
+      {"privacyPolicyText", "Privacy policy"},
   };
   ASSERT_EQ(Cat().Keys().size(), english.size());
   for (size_t i = 0; i < english.size(); ++i) {
@@ -198,6 +200,7 @@ TEST(TextCatalogue, LabelTableInWritingOrderWithTheDialogsThatMayBeGoneLast) {
       {"LabelDarkMode", "darkModeText"},
       {"LabelDarkModeInGame", "darkModeText"},
       {"TextTraping", "holdToTrapText"},
+      {"TextPrivacyPolicy", "privacyPolicyText"},
   };
   const std::vector<std::pair<std::string, std::string>> optional = {
       {"AgeQuestion", "ageQuestionText"},
