@@ -6,8 +6,6 @@
 
 namespace nl {
 class Collider;
-template <class T>
-class ClassBuilder;
 }  // namespace nl
 
 namespace nl::game {

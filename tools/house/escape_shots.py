@@ -44,7 +44,7 @@ def escape_shots(code):
                                  script=PLAY + ["2.0 click ButtonOpen"] + code_taps(3.0, code + "#")),
         # at the exit gate with the unlock widgets up, the finger held on the button for a while
         # the widgets stay when the view leaves the gate; the finger then holds the button for a while
-        "escape_lockpicking": shot(15, play_from((0.0, 0.64, 12.6), (6, 0, 0)),
+        "escape_lockpicking": shot(21, play_from((0.0, 0.64, 12.6), (6, 0, 0)),
                                    script=PLAY + ["2.0 call Internal GameplayControls.ShowUnlock",
                                                   "2.2 down 3 755 410", "2.5 move 3 759 410", "2.8 up 3",
                                                   "3.0 down 0 %d %d" % UNLOCK]),
