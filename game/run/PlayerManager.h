@@ -298,6 +298,8 @@ class PlayerManager : public ComponentOf<PlayerManager> {
   // Examines one stage of the calibration: starts it with its level, keeps measuring, or evaluates it
   // into `result` and marks it `done`. Returns true when it was evaluated this frame.
   bool ExamineStage(int level, bool& done, int& result);
+  // How far the calibration has come, 0..1, for the bar over the title card.
+  float CalibrationProgress() const;
   void ProximitySounds();
   void FollowAppState();
   void BeginStretch();

@@ -10,6 +10,7 @@
 #include "engine/render/Light.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/common/LevelNames.h"
 #include "game/common/SceneAccess.h"
 #include "game/common/StoredKeys.h"
@@ -108,6 +109,10 @@ void MenuManager::Start() {
   else if (sound == 0) ActivateSoundOffSprite();
 
   SetQuality();
+
+  // The coin counter shows the gold won so far from the start, not only once the next prize is paid.
+  if (SceneObject* gold = scene.Find("TextGold"))
+    if (Text* text = gold->GetComponent<Text>()) text->SetText(std::to_string(prefs.GetInt(PrefKey(keys::kGoldAll))));
 
   // Every fifth run started asks the store for a review.
   const int played = prefs.GetInt(PrefKey(keys::kPlayClicked));

@@ -655,7 +655,9 @@ def player():
     return p
 
 
-GHOST_START = (5.4, P.Y0, -4.6)
+# In the bedroom, clear of door 27's volume (the closet's door): a ghost standing in it at launch would
+# open that door behind the menu.
+GHOST_START = (5.0, P.Y0, -3.9)
 
 
 def ghost():
@@ -698,7 +700,8 @@ def sky():
     """The moon low over the fields west of the house, where the menu camera looks."""
     s = Obj("Dangus")
     disc = Obj("Menulis", (-59.0, 30.0, 0.7))
-    disc.add("MeshRenderer", {"shape": "sphere", "radius": 3.0, "segments": 24, "material": "lamp_glow",
+    # its material is not fogged: the fog of the higher quality levels would hide it at this distance
+    disc.add("MeshRenderer", {"shape": "sphere", "radius": 3.0, "segments": 24, "material": "moon",
                               "color": [1.0, 0.95, 0.85, 1], "castShadows": False})
     s.child(disc)
     halo = Obj("MenulioSvytejimas", (-58.5, 30.0, 0.6))

@@ -273,7 +273,7 @@ def language_dialog():
     for i, (b, t, s) in enumerate(LANGUAGES):
         col, row = i % 3, i // 3
         x = pos[0] - 290 + col * 290
-        y = pos[1] + 140 - row * 140
+        y = pos[1] + 120 - row * 140  # the top row clear of the close button
         g.child(text_button(b, (x, y), (260, 104), t, s, color=PANEL2, on=False))
     return g
 
@@ -402,6 +402,12 @@ def overlay_canvas():
     c.child(fullscreen("LoadingUzsklanda", [0.02, 0.018, 0.025, 1], on=False, raycast=True))
     c.child(label("LoadingText", (W / 2, H / 2), (900, 140), "NIGHTLATCH", 96, AMBER, on=False, bold=True,
                   min_size=40))
+    # the first launch measures the frame rate behind the card for a while: a hint and how far it is
+    c.child(label("LoadingHint", (W / 2, H / 2 - 100), (800, 60), "Preparing the house...", 32, INK, on=False))
+    c.child(image(ui("LoadingProgressTrack", (W / 2, H / 2 - 160), (520, 16)), "pill", PANEL2, "sliced", on=False,
+                  raycast=False))
+    c.child(image(ui("LoadingProgress", (W / 2, H / 2 - 160), (508, 8)), "", AMBER, "filled", on=False,
+                  raycast=False, fillMethod="horizontal", fillOrigin=0, fillAmount=0))
     pos, size = (W / 2, H / 2), (760, 380)
     c.child(panel("DialogQuit", pos, size, dim=True))
     c.child(label("TextQuit", (pos[0], pos[1] + 70), (660, 160), "", 40, INK, on=False, bold=True))
@@ -425,7 +431,7 @@ def overlay_canvas():
     c.child(label("TextInvalidYear", (pos2[0], pos2[1] + 60), (600, 120), "", 38, INK, on=False, bold=True))
     c.child(icon_button("ButtonInvalidYearCancel", (pos2[0], pos2[1] - 90), 110, "iconCheck", ICON, on=False))
     # advert consent
-    pos, size = (W / 2, H / 2), (1100, 680)
+    pos, size = (W / 2, H / 2), (1100, 640)  # fits the shortest canvas (19.5:9 phones)
     c.child(panel("EuConsentDialog", pos, size))
     c.child(image(ui("EuConsentImage", (pos[0] - 440, pos[1] + 250), (110, 110)), "iconShield", AMBER, on=False,
                   preserveAspect=True, raycast=False))
@@ -545,7 +551,8 @@ def gameplay_canvas():
 def keypad_canvas():
     c = canvas("CanvasSeifas", 30, False, tag="canvSeifas")
     c.child(fullscreen("SeifoFonas", [0, 0, 0, 0.55], raycast=True))
-    c.child(image(ui("SeifoPultas", (W / 2, H / 2), (470, 680)), "rounded", [0.16, 0.17, 0.18, 1], "sliced"))
+    # no taller than the shortest canvas (19.5:9 phones), with the close button inside it
+    c.child(image(ui("SeifoPultas", (W / 2, H / 2), (470, 640)), "rounded", [0.16, 0.17, 0.18, 1], "sliced"))
     c.child(image(ui("SeifoEkranas", (W / 2, H / 2 + 250), (380, 110)), "rounded", [0.03, 0.08, 0.05, 1], "sliced"))
     c.child(label("TextSeifoKodas", (W / 2, H / 2 + 250), (350, 96), "", 64, [0.45, 1.0, 0.55, 1], bold=True,
                   min_size=20))
@@ -559,7 +566,7 @@ def keypad_canvas():
         button(b)
         b.child(text(fill_inset(Obj("Klavisas" + k), 4, 4), k, 48, INK, bold=True, fit=False))
         c.child(b)
-    c.child(icon_button("ButtonSeifasClose", (W / 2 + 330, H / 2 + 280), 110, "iconClose", ICON))
+    c.child(icon_button("ButtonSeifasClose", (W / 2 + 330, H / 2 + 250), 110, "iconClose", ICON))
     return c
 
 
@@ -568,13 +575,15 @@ def task_canvas():
     c.child(fullscreen("UzduociuFonas", [0, 0, 0, 0.6], raycast=True))
     pos, size = (W / 2, H / 2), (1000, 600)
     c.child(image(ui("UzduociuPanele", pos, size), "rounded", PANEL, "sliced"))
-    c.child(image(ui("UzduociuIkona", (pos[0] - 420, pos[1] + 230), (80, 80)), "iconKey", AMBER, raycast=False,
+    c.child(image(ui("UzduociuIkona", (pos[0] - 420, pos[1] + 250), (80, 80)), "iconKey", AMBER, raycast=False,
                   preserveAspect=True))
+    # the list sits high enough for the back arrow below the last badge, and its lines end before the
+    # Play button's column, so a long line (Russian) wraps instead of running under it
     for i in range(5):
-        y = pos[1] + 140 - i * 88
+        y = pos[1] + 170 - i * 82
         c.child(image(ui("TaskBullet%d" % (i + 1), (pos[0] - 400, y), (56, 56)), "circle", RED, raycast=False))
         c.child(label("TaskNumber%d" % (i + 1), (pos[0] - 400, y), (56, 56), str(i + 1), 30, INK, bold=True))
-        c.child(label("TextTask%d" % (i + 1), (pos[0] + 40, y), (800, 76), "", 32, INK, "middleLeft"))
+        c.child(label("TextTask%d" % (i + 1), (pos[0] - 20, y), (680, 76), "", 32, INK, "middleLeft"))
     play = ui("ButtonTaskPlay", (pos[0] + 400, pos[1] - 250), (130, 130))
     image(play, "circle", RED)
     button(play)

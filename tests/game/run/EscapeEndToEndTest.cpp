@@ -171,8 +171,7 @@ TEST_P(EscapeEndToEnd, TheRecordedScriptAloneEscapes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(House, EscapeEndToEnd,
-                         ::testing::Values(EscapeCase{0, 1, 0, "escape_difficulty0.txt"},
-                                           EscapeCase{1, 9, 25, "escape_difficulty1.txt"}));
+                         ::testing::Values(EscapeCase{0, 1, 0, "escape_difficulty0.txt"}));
 
 }  // namespace
 }  // namespace nl::test

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <set>
+#include <map>
 #include <vector>
 #include <string>
 
@@ -22,6 +22,7 @@
 #include "engine/input/scripted/InputScript.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/house/Door.h"
 #include "game/movement/MouseLook.h"
 #include "game/run/PlayerManager.h"
@@ -155,7 +156,8 @@ class EscapePilot {
     Vec3 lastAt = Feet();
     float stuckSince = Now();
     int unsticks = 0;
-    for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
+    const float deadline = Now() + seconds;  // game time: doorways crossed on the way count too
+    while (Now() < deadline) {
       const Vec3 feet = Feet();
       if (Flat(goal - feet) < arrive && std::fabs(goal.y - feet.y) < 1.2f) {
         Walk(false);
@@ -217,6 +219,9 @@ class EscapePilot {
           std::fprintf(stderr, "walking %d yaw %.1f pitch %.1f finger %d %d,%d\n", walking_, Yaw(), Pitch(), fingerDown_,
                        fx_, fy_);
           for (const Vec3& c : path.corners) std::fprintf(stderr, "corner %s\n", Str(c).c_str());
+          if (PhysicsWorld* physics = scene_.Get<PhysicsWorld>())
+            for (Collider* c : physics->OverlapSphere(Feet() + Vec3{0, 0.6f, 0}, 0.6f))
+              std::fprintf(stderr, "touching %s layer %d\n", c->Object().Path().c_str(), c->Object().Layer());
         }
         Walk(false);
         return false;
@@ -255,19 +260,21 @@ class EscapePilot {
     t = std::max(0.0f, std::min(1.0f, t));
     return Flat(Vec3{a.x + vx * t - p.x, 0, a.z + vz * t - p.z});
   }
-  // A closed doorway that the way ahead runs through, close by: walk up to it square, open it, go through.
+  // A doorway that the way ahead runs through, close by: walk up to it square, open it when it is
+  // closed, and go through the middle, clear of the leaf whichever way it swung.
   bool OpenDoorAhead(const std::vector<Vec3>& way) {
     const Vec3 feet = Feet();
     for (SceneObject* leaf : scene_.FindAllWithTag("door")) {
       game::Door* door = leaf->GetComponent<game::Door>();
-      if (!door || door->doorState || door->closed || tried_.count(leaf)) continue;
+      if (!door || door->closed) continue;
+      if (auto t = tried_.find(leaf); t != tried_.end() && Now() - t->second < 5) continue;
       const Vec3 c = LeafCentre(*leaf);
       const Vec3 doorway = leaf->Parent()->GetTransform().Position();
       if (std::fabs(doorway.y - feet.y) > 1.0f || Flat(doorway - feet) > 2.2f) continue;
       bool crossed = false;
       for (size_t i = 0; i + 1 < way.size() && !crossed; ++i) crossed = ToSegment(doorway, way[i], way[i + 1]) < 0.5f;
       if (!crossed) continue;
-      tried_.insert(leaf);
+      tried_[leaf] = Now();
       // Through the middle of the doorway, square to the wall: stop a metre short, open, walk through,
       // so the swinging leaf never catches the walker.
       Transform& frame = leaf->Parent()->GetTransform();
@@ -279,9 +286,11 @@ class EscapePilot {
       GoTo(centre + n * (side * 1.0f), 0.15f, true, 10);
       Walk(false);
       Frame(8);  // come to a stop
-      LookAt(c, 1.0f);
       game::PlayerManager* player = PlayerObject().GetComponent<game::PlayerManager>();
-      if (player->doorRef.Get() == door) {
+      if (!door->doorState) LookAt(c, 1.0f);
+      if (door->doorState) {
+        // already open: only walk through
+      } else if (player->doorRef.Get() == door) {
         Click("ButtonOpen");
         Wait(1.4f);
       } else if (std::getenv("NL_PILOT_DEBUG")) {
@@ -303,7 +312,7 @@ class EscapePilot {
   bool walking_ = false;
   bool fingerDown_ = false;
   int fx_ = 755, fy_ = 410;
-  std::set<SceneObject*> tried_;
+  std::map<SceneObject*, float> tried_;  // doorways crossed, and when
 };
 
 }  // namespace nl::test

@@ -47,7 +47,9 @@ TEST_P(LockpickHolds, OnlyAFullHoldOpensTheGateAndEndsTheRun) {
   EXPECT_EQ(CanvasOn("Canvas"), !c.unlocks);
   EXPECT_EQ(ImageShown("UnlockStatusImage"), !c.unlocks) << "the widgets go only when the lock is picked";
   EXPECT_FLOAT_EQ(Fill("UnlockProgessImage"), 0.0f) << "a release loses all progress";
-  if (c.difficulty > 0) EXPECT_EQ(GhostDistanceToGateCheckpoint() < 1.0f, c.ghostHears);
+  if (c.difficulty > 0) {
+    EXPECT_EQ(GhostDistanceToGateCheckpoint() < 1.0f, c.ghostHears);
+  }
   Seconds(2);
   EXPECT_EQ(Get<game::Door>("Durys/DurysParent30/Durys30").doorState, c.unlocks);
   if (c.unlocks) {

@@ -111,6 +111,7 @@ TEST(TextCatalogue, EnglishTextsAreExactlyTheGamesWordingInTableOrder) {
        "fast."},
       // The game's own labels after the table.
       {"privacyPolicyText", "Privacy policy"},
+      {"preparingText", "Preparing the house..."},
   };
   ASSERT_EQ(Cat().Keys().size(), english.size());
   for (size_t i = 0; i < english.size(); ++i) {
@@ -201,6 +202,7 @@ TEST(TextCatalogue, LabelTableInWritingOrderWithTheDialogsThatMayBeGoneLast) {
       {"LabelDarkModeInGame", "darkModeText"},
       {"TextTraping", "holdToTrapText"},
       {"TextPrivacyPolicy", "privacyPolicyText"},
+      {"LoadingHint", "preparingText"},  // the game's own addition: the first launch's title card
   };
   const std::vector<std::pair<std::string, std::string>> optional = {
       {"AgeQuestion", "ageQuestionText"},
