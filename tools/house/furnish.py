@@ -62,6 +62,7 @@ def ground_floor():
         lamp("VirtuvesLempa", 3.4, c0, 2.8, drop=0.6, intensity=1.0, rng=6.0),
     ))
     zones.child(M.bed_zone("StalasZona0", "stalas", 3.4, 2.8, Y0, 180, 2.55, 4.25, 1.75, 3.85))
+    zones.child(M.bed_zone("StalasZona6", "stalas", -4.8, 4.35, Y0, 0, -5.5, -4.1, 3.95, 4.95))  # the coffee table
     # the pantry: shelves of jars above the cellar hatch, and a bare bulb
     pantry = Obj("BaldaiPodelis")
     for i, y in enumerate((1.45, 1.85)):
@@ -140,7 +141,7 @@ def ground_floor():
         "BaldaiDrabuzine1",
         F.part("Skersinis", (7.25, Y0 + 1.7, -4.6), (1.1, 0.025, 0.025), "metal"),
     ))
-    zones.child(M.bed_zone("LovaZona1", "lova", 5.1, -2.4, Y0, 180, 4.1, 6.7, -3.5, -1.5))
+    zones.child(M.bed_zone("LovaZona1", "lova", 5.1, -2.4, Y0, 180, 4.1, 6.25, -3.5, -1.5))  # clear of the wardrobe's
     zones.child(M.wardrobe_zone("SpintaZona1", 7.53, -1.5, Y0 + 0.1, 270, 6.3, 7.85, -2.15, -0.85))
     return g
 
@@ -249,7 +250,7 @@ def upper_floor():
         place(F.rug("SveciuKilimas", 1.4, 1.8, [0.4, 0.3, 0.2]), 4.7, Y1, -4.4),
         lamp("SveciuLempa", 4.5, c1, -3.2, intensity=0.65, rng=5.5),
     ))
-    zones.child(M.bed_zone("LovaZona5", "lova", 3.6, -4.75, Y1, 90, 3.06, 4.7, -5.85, -3.2))
+    zones.child(M.bed_zone("LovaZona5", "lova", 3.6, -4.75, Y1, 90, 3.06, 4.25, -5.85, -3.2))  # clear of the wardrobe's
     zones.child(M.wardrobe_zone("SpintaZona4", 5.63, -3.0, Y1 + 0.1, 270, 4.3, 5.94, -3.65, -2.35))
     g.child(room(
         "BaldaiSkalbiniai",

@@ -167,6 +167,19 @@ SHOTS = {
                          group("SpastoStatymas"), script=PLAY),
     "keypad": shot(60, {**NO_MENU, **layers("CanvasSeifas"), **view_from((-6.5, 1.05, 3.9), (20, 310, 0))},
                    texts={"TextSeifoKodas": "047"}, menu=False),
+    # looking, acting and hiding, played: the drawer opened with Open, the hiding places entered with Hide
+    "look_note": shot(26, play_from((-4.3, 1.04, 2.43), (67, 180, 0)), script=PLAY + ["2.2 click ButtonOpen"]),
+    "look_handle_in_drawer": shot(26, play_from((3.795, 1.04, 4.79), (60.3, 0, 0)),
+                                  script=PLAY + ["2.2 click ButtonOpen"]),
+    # the hiding places are walked into: a run starts with both buttons hidden
+    "look_handle_in_drawer_fastest": shot(150, play_from((3.795, 1.04, 4.79), (60.3, 0, 0)),
+                                          script=PLAY + ["2.2 click ButtonOpen"], prefs={"orvik_qsLevel": 0}),
+    "bedroom_open_and_hide": shot(30, play_from((5.0, 1.04, -1.15), (8, 0, 0)),
+                                  script=PLAY + ["2.0 keydown s", "3.2 keyup s"]),  # back to the bed, facing the door
+    "inside_wardrobe": shot(30, play_from((5.9, 1.04, -1.2), (4, 90, 0)),
+                            script=PLAY + ["2.0 keydown w", "3.4 keyup w", "4.2 click ButtonHide"]),
+    "under_table": shot(30, play_from((-3.4, 1.04, -3.9), (8, 180, 0)),
+                        script=PLAY + ["2.0 keydown w", "3.4 keyup w", "3.8 key c", "4.6 click ButtonHide"]),
     # the real ends of a run, a few seconds after Play
     "success": shot(420, play_from((0.0, 0.7, 12.4), (8, 0, 0)),
                     script=PLAY + ["3.0 call Player PlayerManager.CompleteEscape"], prefs={"orvik_bestTime": 215}),
@@ -214,6 +227,8 @@ def run(app, name, out_dir, tmp):
         json.dump(stored, f)
     args = [app, "--level", path, "--frames", str(s["frames"]), "--screenshot", os.path.join(out_dir, name + ".png"),
             "--prefs", prefs]
+    if os.environ.get("SHOTS_DUMP"):  # the scene after the last frame, to check what the shot shows
+        args += ["--dump-scene", os.path.join(out_dir, name + ".dump.json")]
     if s["script"]:
         script = os.path.join(tmp, name + ".txt")
         with open(script, "w") as f:

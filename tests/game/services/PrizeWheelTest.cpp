@@ -155,8 +155,8 @@ TEST_F(Wheel, SpinPressedAgainAfterReopeningRestartsWithANewSpeed) {
   Frames(2);
   Tap("ButtonWheel");
   Tap("WheelSpinButton");
-  Seconds(12);
-  const float slowed = W().wheelRotationAngleActual;  // about 1.2 degrees per frame less than at the start
+  Seconds(17);  // any first speed (at most 3.5) has slowed below the slowest new one (2) by now
+  const float slowed = W().wheelRotationAngleActual;  // about 1.7 degrees per frame less than at the start
   GameplayControls& gc = Get<GameplayControls>("Internal");
   gc.HideWheelDialog();
   Frames(1);
