@@ -344,5 +344,18 @@ def yard():
     return g
 
 
+def ambience():
+    """The house settling and the wind under the roof: looped sources that start with the level."""
+    g = Obj("Garsai")
+    for name, clip, pos, vol, near in (("VejasPalepeje", "wind_loop", (0.0, Y2 + 1.5, 0.0), 0.6, 4.0),
+                                       ("VejasKoridoriuje", "wind_loop", (7.6, Y1 + 1.6, 0.5), 0.35, 2.0),
+                                       ("GirgzdesysPalepeje", "creak_loop", (-4.0, Y2 + 0.3, 1.0), 0.7, 3.0),
+                                       ("GirgzdesysKoridoriuje", "creak_loop", (-3.0, Y1 + 0.2, 0.5), 0.5, 2.5),
+                                       ("GirgzdesysRusyje", "creak_loop", (4.0, P.CELLAR_CEIL - 0.1, 3.5), 0.5, 2.5)):
+        g.child(Obj(name, pos).add("AudioSource", {"clip": clip, "loop": True, "playOnAwake": True, "volume": vol,
+                                                   "spatial": True, "minDistance": near, "maxDistance": 14.0}))
+    return g
+
+
 def build_furnishings():
-    return [ground_floor(), upper_floor(), attic(), cellar(), yard()]
+    return [ground_floor(), upper_floor(), attic(), cellar(), yard(), ambience()]
