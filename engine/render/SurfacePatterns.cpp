@@ -67,6 +67,10 @@ Texel Wood(float u, float v) {
   float along = grainU - std::floor(grainU);                      // each plank ends once a metre, staggered
   if (std::min(along, 1 - along) < 0.0025f) t.bright *= 0.55f;
   t.shine = 0.4f + 0.3f * fibre;
+  // dust lying in broad drifts: paler and dull
+  float dust = std::clamp((Fbm(u, v, 4, 2, 29) - 0.45f) * 3.0f, 0.0f, 1.0f);
+  t.bright += 0.05f * dust;
+  t.shine *= 1.0f - 0.7f * dust;
   return t;
 }
 
@@ -77,6 +81,12 @@ Texel Plaster(float u, float v) {
   t.mix = std::clamp((broad - 0.45f) * 1.6f, 0.0f, 1.0f) * 0.6f;  // faint damp patches
   t.bright = 0.5f + 0.08f * (fine - 0.5f) + 0.04f * (broad - 0.5f);
   t.shine = 0.15f;
+  // old water stains: darker blotches with a darker tide line at their rim
+  float damp = Fbm(u, v, 2, 3, 25);
+  float inside = std::clamp((damp - 0.56f) * 12.0f, 0.0f, 1.0f);
+  float rim = std::clamp(1.0f - std::abs(damp - 0.56f) * 60.0f, 0.0f, 1.0f);
+  t.bright -= 0.16f * inside + 0.1f * rim;
+  t.mix = std::max(t.mix, 0.7f * inside);
   return t;
 }
 

@@ -5,6 +5,7 @@
 #include "game/house/DoorTrigger.h"
 #include "game/house/EnemyManager.h"
 #include "game/house/ExterriorTrigger.h"
+#include "game/house/LampFlicker.h"
 #include "game/house/LiukasTriger.h"
 #include "game/house/SecretMygtukas.h"
 #include "game/house/SeifasTrigger.h"
@@ -34,6 +35,7 @@ void RegisterHouseModule(ComponentRegistry& registry) {
   registry.Register<StalasTrigger>("StalasTrigger", &StalasTrigger::Describe);
   registry.Register<SpintosDoorTrigger>("SpintosDoorTrigger", &SpintosDoorTrigger::Describe);
   registry.Register<LiukasTriger>("LiukasTriger", &LiukasTriger::Describe);
+  registry.Register<LampFlicker>("LampFlicker", &LampFlicker::Describe);
   registry.Register<ExterriorTrigger>("ExterriorTrigger");
 }
 

@@ -81,7 +81,7 @@ def ground_floor():
         place(F.painting("Paveikslas2", 0.5, 0.7, (0.3, 0.2, 0.15)), 7.84, Y0 + 1.5, -0.1, 270),
         place(F.bookshelf("Laikrodis", 0.5, 2.0, 0.3, rows=2, seed=2), -2.3, Y0, 1.28, 180),
         lamp("KoridoriausLempa1", -5.5, c0, 0.5, drop=0.25, intensity=0.8, rng=5.0),
-        lamp("KoridoriausLempa2", 0.0, c0, 0.5, drop=0.25, intensity=0.7, rng=5.0),
+        lamp("KoridoriausLempa2", 0.0, c0, 0.5, drop=0.25, intensity=0.7, rng=5.0, flickers=2),
         lamp("KoridoriausLempa3", 5.0, c0, 0.0, drop=0.25, intensity=0.7, rng=5.0),
     ))
     g.child(room(
@@ -159,7 +159,7 @@ def upper_floor():
         place(F.painting("Paveikslas4", 0.6, 0.8, (0.3, 0.3, 0.2)), -6.0, Y1 + 1.6, -0.43, 0),
         place(F.plant("KoridoriausAugalas"), 7.5, Y1, -0.1),
         lamp("KoridoriausLempa4", -5.5, c1, 0.5, drop=0.25, intensity=0.75, rng=5.0),
-        lamp("KoridoriausLempa5", 0.5, c1, 0.5, drop=0.25, intensity=0.7, rng=5.0),
+        lamp("KoridoriausLempa5", 0.5, c1, 0.5, drop=0.25, intensity=0.7, rng=5.0, flickers=1),
         lamp("KoridoriausLempa6", 6.8, c1, 0.5, drop=0.25, intensity=0.75, rng=5.0),
     ))
     g.child(room(
@@ -248,7 +248,7 @@ def upper_floor():
         place(F.nightstand("Spintele6", mat="door_wood"), 3.35, Y1, -3.45, 0),
         place(F.wardrobe("Spinta4", 1.0, 2.1, 0.62), 5.62, Y1, -3.0, 270),
         place(F.rug("SveciuKilimas", 1.4, 1.8, [0.4, 0.3, 0.2]), 4.7, Y1, -4.4),
-        lamp("SveciuLempa", 4.5, c1, -3.2, intensity=0.65, rng=5.5),
+        lamp("SveciuLempa", 4.5, c1, -3.2, intensity=0.65, rng=5.5, flickers=5),
     ))
     zones.child(M.bed_zone("LovaZona5", "lova", 3.6, -4.75, Y1, 90, 3.06, 4.25, -5.85, -3.2))  # clear of the wardrobe's
     zones.child(M.wardrobe_zone("SpintaZona4", 5.63, -3.0, Y1 + 0.1, 270, 4.3, 5.94, -3.65, -2.35))
@@ -272,8 +272,14 @@ def attic():
     g.child(place(F.painting("SenasVeidrodis", 0.6, 1.2, (0.4, 0.45, 0.5)), -2.0, Y2 + 0.7, -2.2, 10))
     g.child(place(F.boxes("SandelioDezes", 3, 1), -5.5, Y2, 1.5))
     g.child(place(F.boxes("SandelioDezes2", 2, 0), -6.5, Y2, -1.8))
+    # webs under the rafters and in the corners nobody sweeps
+    for i, (x, y, z, yaw, size) in enumerate(((7.85, Y2 + 1.45, 2.3, 180, 0.8), (-7.85, Y2 + 1.45, -2.3, 0, 0.9),
+                                              (7.85, Y2 + 1.45, -2.3, 270, 0.7), (-7.85, Y2 + 1.45, 2.3, 90, 0.8),
+                                              (2.4, 8.1, -0.25, 0, 0.6))):
+        g.child(place(F.cobweb("Voratinklis%d" % i, size, i), x, y, z, yaw))
     g.child(lamp("PalepesLempute", 2.5, 8.1, 0.0, drop=0.6, intensity=0.95, rng=7.5, color=(1.0, 0.75, 0.45)))
-    g.child(lamp("LiukoLempute", 1.7, 8.1, -1.6, drop=0.7, intensity=0.7, rng=5.0, color=(1.0, 0.75, 0.45)))
+    g.child(lamp("LiukoLempute", 1.7, 8.1, -1.6, drop=0.7, intensity=0.7, rng=5.0, color=(1.0, 0.75, 0.45),
+                 flickers=3))
     g.child(lamp("SandelioLempute", -5.5, 8.1, 0.0, drop=0.6, intensity=0.7, rng=6.0, color=(1.0, 0.75, 0.45)))
     return g
 
@@ -288,7 +294,12 @@ def cellar():
         F.part("Vamzdis", (0, 1.9, 0), (0.15, 0.7, 0.15), "dark_metal", None),
         F.part("Ugnele", (0, 0.4, 0.351), (0.2, 0.1, 0.01), "lamp_glow", [1.0, 0.4, 0.1], shadows=False)),
         5.4, YC, 2.3))
-    g.child(lamp("RusioLempute", 4.0, P.CELLAR_CEIL, 3.2, drop=0.3, intensity=0.6, rng=6.0, color=(1.0, 0.7, 0.4)))
+    x0, x1, z0, z1 = P.CELLAR
+    for i, (x, z, yaw, size) in enumerate(((x0 + 0.05, z0 + 0.05, 0, 0.7), (x1 - 0.05, z1 - 0.05, 180, 0.8),
+                                           (x0 + 0.05, z1 - 0.05, 90, 0.6), (x1 - 0.05, z0 + 0.05, 270, 0.6))):
+        g.child(place(F.cobweb("RusioVoratinklis%d" % i, size, i), x, P.CELLAR_CEIL - 0.02, z, yaw))
+    g.child(lamp("RusioLempute", 4.0, P.CELLAR_CEIL, 3.2, drop=0.3, intensity=0.6, rng=6.0, color=(1.0, 0.7, 0.4),
+                 flickers=4))
     g.child(place(Obj("KatiloSviesa").add("Light", {"type": "point", "color": [1.0, 0.4, 0.15, 1], "intensity": 0.5,
                                                      "range": 3.0}), 5.4, YC + 0.4, 2.9))
     return g
@@ -333,5 +344,18 @@ def yard():
     return g
 
 
+def ambience():
+    """The house settling and the wind under the roof: looped sources that start with the level."""
+    g = Obj("Garsai")
+    for name, clip, pos, vol, near in (("VejasPalepeje", "wind_loop", (0.0, Y2 + 1.5, 0.0), 0.6, 4.0),
+                                       ("VejasKoridoriuje", "wind_loop", (7.6, Y1 + 1.6, 0.5), 0.35, 2.0),
+                                       ("GirgzdesysPalepeje", "creak_loop", (-4.0, Y2 + 0.3, 1.0), 0.7, 3.0),
+                                       ("GirgzdesysKoridoriuje", "creak_loop", (-3.0, Y1 + 0.2, 0.5), 0.5, 2.5),
+                                       ("GirgzdesysRusyje", "creak_loop", (4.0, P.CELLAR_CEIL - 0.1, 3.5), 0.5, 2.5)):
+        g.child(Obj(name, pos).add("AudioSource", {"clip": clip, "loop": True, "playOnAwake": True, "volume": vol,
+                                                   "spatial": True, "minDistance": near, "maxDistance": 14.0}))
+    return g
+
+
 def build_furnishings():
-    return [ground_floor(), upper_floor(), attic(), cellar(), yard()]
+    return [ground_floor(), upper_floor(), attic(), cellar(), yard(), ambience()]

@@ -363,15 +363,23 @@ def plant(name):
     return o
 
 
-def ceiling_lamp(name, drop=0.4, intensity=1.0, rng=6.0, color=(1.0, 0.76, 0.48)):
-    """Hangs from the ceiling: build it with the origin at the ceiling."""
+def flicker(light, intensity, seed, depth=0.7, rate=0.9):
+    """A failing bulb on a light object (the game varies its intensity)."""
+    return light.add("LampFlicker", {"intensity": intensity, "depth": depth, "rate": rate, "seed": seed})
+
+
+def ceiling_lamp(name, drop=0.4, intensity=1.0, rng=6.0, color=(1.0, 0.76, 0.48), flickers=None):
+    """Hangs from the ceiling: build it with the origin at the ceiling. `flickers` is the seed of a
+    failing bulb."""
     o = Obj(name)
     o.child(part("Laidas", (0, -drop / 2, 0), (0.015, drop, 0.015), "dark_metal", None, shadows=False))
     o.child(Obj("Gaubtas", (0, -drop - 0.06, 0)).add("MeshRenderer", mesh_cyl(0.2, 0.14, "lamp_glow",
                                                                              [1.0, 0.9, 0.75], segments=16,
                                                                              shadows=False)))
-    o.child(Obj("Sviesa", (0, -drop - 0.2, 0)).add("Light", {"type": "point", "color": list(color) + [1],
-                                                             "intensity": intensity, "range": rng}))
+    light = o.child(Obj("Sviesa", (0, -drop - 0.2, 0)).add("Light", {"type": "point", "color": list(color) + [1],
+                                                                     "intensity": intensity, "range": rng}))
+    if flickers is not None:
+        flicker(light, intensity, flickers)
     return o
 
 
@@ -492,4 +500,18 @@ def gravestone(name):
     o.child(part("Akmuo", (0, 0.4, 0), (0.5, 0.8, 0.12), "stone", [0.7, 0.7, 0.72], solid=True))
     o.child(Obj("Virsus", (0, 0.8, 0), rot=(90, 0, 0)).add("MeshRenderer", mesh_cyl(0.25, 0.12, "stone",
                                                                                     [0.7, 0.7, 0.72])))
+    return o
+
+
+def cobweb(name, size=0.6, seed=0):
+    """Old webs across a top corner: a grey veil slung between the two walls and a few sagging threads.
+    Build it with the origin in the corner under the ceiling, the walls along -x and -z."""
+    o = Obj(name)
+    d = size * 0.7
+    o.child(Obj("Tinklas", (d / 2, -size * 0.28, d / 2), rot=(28, 45, 0)).add(
+        "MeshRenderer", mesh_box([size * 1.35, size * 0.6, 0.002], "cobweb", None, shadows=False)))
+    for i in range(4):
+        a = 20 + i * 17 + (seed * 7) % 9
+        o.child(Obj("Siulas%d" % i, (d * 0.45, -size * 0.22 - 0.02 * i, d * 0.45), rot=(35 + 10 * i, a, 0)).add(
+            "MeshRenderer", mesh_box([0.003, 0.003, size * 1.1], "cobweb", [1.1, 1.1, 1.1], shadows=False)))
     return o

@@ -723,5 +723,5 @@ def settings():
                               "cellSize": 0.1, "cellHeight": 0.05})
     s.add("RenderSettings", {"ambientColor": [0.16, 0.17, 0.24, 1], "ambientIntensity": 1.0, "fog": False,
                              "fogColor": [0.03, 0.036, 0.055, 1], "fogMode": "exponentialSquared",
-                             "fogDensity": 0.045})
+                             "fogDensity": 0.06})
     return s

@@ -208,6 +208,17 @@ SERVICE_SHOTS = {
 }
 SHOTS.update(SERVICE_SHOTS)
 
+# The lived-in, haunted house from a run: a room at the richest and the plainest quality, the upper
+# corridor, and halfway down the main stair, walked down from the landing.
+HOUSE_SHOTS = {
+    "room_fantastic": shot(240, play_from((-2.3, 1.05, 2.2), (14, 300, 0)), script=PLAY, prefs={"orvik_qsLevel": 5}),
+    "room_fastest": shot(240, play_from((-2.3, 1.05, 2.2), (14, 300, 0)), script=PLAY, prefs={"orvik_qsLevel": 0}),
+    "upper_corridor": shot(240, play_from((-7.2, 4.05, 0.5), (6, 90, 0)), script=PLAY, prefs={"orvik_qsLevel": 5}),
+    "stair_halfway": shot(260, play_from((7.0, 4.05, 0.97), (18, 270, 0)),
+                          script=PLAY + ["2.0 keydown w", "2.75 keyup w"], prefs={"orvik_qsLevel": 5}),
+}
+SHOTS.update(HOUSE_SHOTS)
+
 
 def run(app, name, out_dir, tmp):
     s = SHOTS[name]

@@ -225,6 +225,10 @@ def inner_rect(x0, x1, z0, z1):
     return (x0 + hx(x0), x1 - hx(x1), z0 + hz(z0), z1 - hz(z1))
 
 
+# the lower flight of the main stair where it runs under the upper floor, inside the walls
+STAIR_SOFFIT = (P.STAIR["x0"], P.STAIRWELL[0], P.STAIR["z0"], 1.5 - P.INT / 2)
+
+
 def build_floors():
     """Structural slabs (the colliders the player walks on and the navigation mesh is made from) and
     each room's floor and ceiling finish."""
@@ -276,7 +280,7 @@ def build_floors():
         if y == P.Y1:
             holes.append(P.STAIRWELL)
         if y == P.Y0:
-            ceiling_holes.append(P.STAIRWELL)
+            ceiling_holes += [P.STAIRWELL, STAIR_SOFFIT]
         if y == P.Y1:
             ceiling_holes.append(P.ATTIC_HOLE)
         fmat, ftint = FLOORS[floor]
@@ -285,12 +289,29 @@ def build_floors():
             fin.child(aabb("Danga%d" % n, a0, a1, y - 0.01, y, b0, b1, fmat, ftint, solid=False, shadows=False))
         for (a0, a1, b0, b1) in rect_subtract((rx0, rx1, rz0, rz1), ceiling_holes):
             n += 1
-            fin.child(aabb("Lubos%d" % n, a0, a1, ceil, ceil + 0.01, b0, b1, "ceiling_plaster", None, solid=False,
+            # hung a centimetre under the slab: level with the attic floor's underside it would flicker
+            fin.child(aabb("Lubos%d" % n, a0, a1, ceil - 0.01, ceil, b0, b1, "ceiling_plaster", None, solid=False,
                            shadows=False))
+    # Over the lower flight the ceiling rises to just under the upper floor boards, so a player going
+    # down has the slab's edge above the eyes and not in front of them (the slab's colliders stay).
+    x0, x1, z0, z1 = STAIR_SOFFIT
+    top = P.Y1 - 0.03
+    fin.child(aabb("LaiptuLubos", x0, x1, top - 0.01, top, z0, z1, "ceiling_plaster", None, solid=False,
+                   shadows=False))
+    for (a0, a1, b0, b1) in ((x0, x1, z0 - 0.02, z0), (x0, x1, z1 - 0.01, z1), (x0 - 0.02, x0, z0, z1)):
+        n += 1
+        fin.child(aabb("Briauna%d" % n, a0, a1, P.CEIL0 - 0.01, top, b0, b1, "dark_wood", None, solid=False,
+                       shadows=False))
     # the slab edges seen inside the stairwell and the hatches
+    well = P.STAIRWELL
+    n += 1
+    fin.child(aabb("Briauna%d" % n, well[0] - 0.02, well[0], top - 0.01, P.Y1, z0, z1, "dark_wood", None,
+                   solid=False, shadows=False))
     for (x0, x1, z0, z1), yb, yt in ((P.STAIRWELL, P.CEIL0, P.Y1), (P.ATTIC_HOLE, P.CEIL1, P.Y2)):
-        for (a0, a1, b0, b1) in ((x0, x1, z0 - 0.02, z0), (x0, x1, z1, z1 + 0.02), (x0 - 0.02, x0, z0, z1),
-                                 (x1, x1 + 0.02, z0, z1)):
+        west = (x0 - 0.02, x0, z0, z1)
+        if (x0, x1, z0, z1) == P.STAIRWELL:
+            west = (x0 - 0.02, x0, STAIR_SOFFIT[3], z1)
+        for (a0, a1, b0, b1) in ((x0, x1, z0 - 0.02, z0), (x0, x1, z1, z1 + 0.02), west, (x1, x1 + 0.02, z0, z1)):
             n += 1
             fin.child(aabb("Briauna%d" % n, a0, a1, yb, yt, b0, b1, "dark_wood", None, solid=False, shadows=False))
     return root
@@ -313,6 +334,25 @@ def steps(name, x0, z0, x1, z1, axis, direction, base, first_top, rise, tread, c
             b = a + direction * tread
             lo, hi = min(a, b), max(a, b)
             g.child(aabb("Pakopa%d" % (k + 1), x0, x1, base, top, lo, hi, mat, tint, nav=nav))
+    return g
+
+
+def balustrade(name, axis, c, lo, hi, h=0.95):
+    """A railing along a line: one solid guard for the body and the ghost's mesh, drawn as a handrail,
+    a bottom rail and spindles the player sees through (a panel would fill the view going down)."""
+    def box(a0, a1, y0, y1, w):
+        return (a0, a1, y0, y1, c - w, c + w) if axis == "x" else (c - w, c + w, y0, y1, a0, a1)
+
+    x0, x1, y0, y1, z0, z1 = box(lo, hi, P.Y1, P.Y1 + h, 0.03)
+    g = Obj(name).add("BoxCollider", box_collider([x1 - x0, y1 - y0, z1 - z0], center=[(x0 + x1) / 2, (y0 + y1) / 2,
+                                                                                     (z0 + z1) / 2], nav="obstacle"))
+    g.child(aabb("Porankis", *box(lo, hi, P.Y1 + h - 0.06, P.Y1 + h, 0.035), "dark_wood", None, solid=False))
+    g.child(aabb("Apacia", *box(lo, hi, P.Y1, P.Y1 + 0.08, 0.03), "dark_wood", None, solid=False))
+    n = max(2, int((hi - lo) / 0.14))
+    for k in range(n + 1):
+        a = lo + 0.02 + (hi - lo - 0.04) * k / n
+        g.child(aabb("Balustras%d" % k, *box(a - 0.015, a + 0.015, P.Y1 + 0.08, P.Y1 + h - 0.06, 0.015),
+                     "dark_wood", None, solid=False, shadows=False))
     return g
 
 
@@ -340,9 +380,8 @@ def build_stairs():
     # the railing around the stairwell upstairs
     x0, x1, z0, z1 = P.STAIRWELL
     up = root.child(Obj("TurekliaiAukstas2"))
-    up.child(aabb("TureklisZ", x0, x1, P.Y1, P.Y1 + 0.95, z0 - 0.03, z0 + 0.03, "dark_wood", None, nav="obstacle"))
-    up.child(aabb("TureklisX", x0 - 0.03, x0 + 0.03, P.Y1, P.Y1 + 0.95, z0, z1 - 0.06, "dark_wood", None,
-                  nav="obstacle"))
+    up.child(balustrade("TureklisZ", "x", z0, x0, x1))
+    up.child(balustrade("TureklisX", "z", x0, z0, z1 - 0.06))
 
     # The cellar stair under the pantry hatch, descending east; not part of the ghost's mesh.
     c = P.CELLAR_STAIR

@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/SurfacePatterns.h"
 
 namespace nl {
 namespace {
@@ -24,6 +25,23 @@ TEST(Materials, TheGamesLibraryHasEveryPatternAndAPlainDefault) {
   ASSERT_NE(wood, nullptr);
   EXPECT_EQ(wood->pattern, SurfacePattern::Wood);
   EXPECT_TRUE(lib.Find("glass")->transparent);
+}
+
+// Walls carry stains and floors dust: some texels clearly darker (plaster) or duller (wood) than most.
+TEST(Materials, PlasterHasStainsAndWoodHasDust) {
+  const int size = 128;
+  auto share = [&](SurfacePattern p, int channel, int below) {
+    std::vector<uint8_t> px = GenerateSurfacePattern(p, size);
+    int n = 0;
+    for (int i = 0; i < size * size; ++i) n += px[i * 4 + channel] < below;
+    return n / static_cast<float>(size * size);
+  };
+  const float stained = share(SurfacePattern::Plaster, 1, 113);  // green: brightness, 128 leaves the colour
+  EXPECT_GT(stained, 0.04f);
+  EXPECT_LT(stained, 0.5f);
+  const float dull = share(SurfacePattern::Wood, 2, 64);  // blue: how shiny
+  EXPECT_GT(dull, 0.04f);
+  EXPECT_LT(dull, 0.6f);
 }
 
 TEST(Materials, BadDefinitionsNameTheFileAndTheField) {
