@@ -5,6 +5,7 @@
 #include "game/house/DoorTrigger.h"
 #include "game/house/EnemyManager.h"
 #include "game/house/ExterriorTrigger.h"
+#include "game/house/GhostFigure.h"
 #include "game/house/LiukasTriger.h"
 #include "game/house/SecretMygtukas.h"
 #include "game/house/SeifasTrigger.h"
@@ -27,6 +28,7 @@ void RegisterHouseModule(ComponentRegistry& registry) {
   registry.Register<SpintosDoorTrigger>("SpintosDoorTrigger", &SpintosDoorTrigger::Describe);
   registry.Register<LiukasTriger>("LiukasTriger", &LiukasTriger::Describe);
   registry.Register<ExterriorTrigger>("ExterriorTrigger");
+  registry.Register<GhostFigure>("GhostFigure", &GhostFigure::Describe);
 }
 
 }  // namespace nl::game
