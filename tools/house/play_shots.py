@@ -44,7 +44,9 @@ SHOTS = {
     "first-launch-progress": dict(size=(1280, 720), prefs=FIRST, frames=30, script=""),
     # out of the first bedroom into the upper corridor, looking east, until the ghost comes for the
     # player (the window's frames run in real time, so the moment varies a little from run to run)
-    "ghost-capture": dict(size=(1280, 720), prefs=with_quality(0), frames=1012, script=MEET_GHOST),
+    "ghost-close-quality0": dict(size=(1280, 720), prefs=with_quality(0), frames=1012, script=MEET_GHOST),
+    "ghost-close-quality5": dict(size=(1280, 720), prefs=with_quality(5), frames=400, script=MEET_GHOST),
+    "ghost-capture": dict(size=(1280, 720), prefs=with_quality(0), frames=895, script=MEET_GHOST),
 }
 
 
