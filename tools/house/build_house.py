@@ -24,6 +24,7 @@ sys.path.insert(0, HERE)
 
 import anchors  # noqa: E402
 import anims  # noqa: E402
+import escape  # noqa: E402
 import game_links  # noqa: E402
 import furnish  # noqa: E402
 import mechanisms as M  # noqa: E402
@@ -124,7 +125,7 @@ def main(argv=None):
     levels = os.path.join(assets, "levels")
 
     prefabs = M.door_prefabs()
-    struct = structure.build_structure()
+    struct = structure.build_structure() + [escape.yard_trap_floor()]
     furn = furnish.build_furnishings()
     place_items(furn)
     mech = [M.door_instances(), M.hatches(), M.safe(), M.safe_spots(), M.zones(), M.trap_corridor(), M.secret_button(),
