@@ -17,7 +17,7 @@ namespace {
 
 constexpr float kDegrees = 180.0f / 3.14159265f;
 // How long the face stays in front of the camera in a catch (the camera's capture falls away after).
-constexpr float kHoldSeconds = 1.4f;
+constexpr float kHoldSeconds = 1.05f;
 // A catch happens within the catching distance; a failure farther off (a trap) is not the ghost's.
 constexpr float kCatchSlack = 0.6f;
 

@@ -54,17 +54,17 @@ def capture():
     """The camera's end of a caught run: a flinch from the ghost's face, a trembling stare while the
     face fills the view, then a turn and a fall to the floor, held at the end."""
     clip = {
-        "length": 2.4,
+        "length": 1.9,
         "tracks": [{
             "target": "",
-            "position": [[0, 0, 0, 0], [0.15, 0.0, 0.02, -0.06], [0.7, 0.0, 0.0, -0.08], [1.3, 0.01, -0.02, -0.09],
-                         [1.9, -0.05, -0.25, -0.2], [2.4, -0.12, -0.62, -0.4]],
-            "rotation": [[0, 0, 0, 0], [0.15, -6, 2, 3], [0.45, -4, -2, -2], [0.8, -5, 2, 3], [1.3, -3, -1, -1],
-                         [1.9, 6, 30, 40], [2.4, 14, 45, 78]],
+            "position": [[0, 0, 0, 0], [0.15, 0.0, 0.02, -0.06], [0.6, 0.0, 0.0, -0.08], [1.05, 0.01, -0.02, -0.09],
+                         [1.5, -0.05, -0.25, -0.2], [1.9, -0.12, -0.62, -0.4]],
+            "rotation": [[0, 0, 0, 0], [0.15, -6, 2, 3], [0.4, -4, -2, -2], [0.7, -5, 2, 3], [1.05, -3, -1, -1],
+                         [1.5, 6, 30, 40], [1.9, 14, 45, 78]],
             "interp": "smooth", "relative": True}],
     }
     if _known("TriggerPauseEndAnimation.PauseAnimation"):
-        clip["events"] = [{"time": 2.4, "call": "TriggerPauseEndAnimation.PauseAnimation"}]
+        clip["events"] = [{"time": 1.9, "call": "TriggerPauseEndAnimation.PauseAnimation"}]
     return {
         "parameters": {"EndAnim": "bool"},
         "clips": {"Capture": clip},
