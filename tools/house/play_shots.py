@@ -46,7 +46,7 @@ SHOTS = {
     # player (the window's frames run in real time, so the moment varies a little from run to run)
     "ghost-close-quality0": dict(size=(1280, 720), prefs=with_quality(0), frames=1012, script=MEET_GHOST),
     "ghost-close-quality5": dict(size=(1280, 720), prefs=with_quality(5), frames=400, script=MEET_GHOST),
-    "ghost-capture": dict(size=(1280, 720), prefs=with_quality(0), frames=895, script=MEET_GHOST),
+    "ghost-capture": dict(size=(1280, 720), prefs=with_quality(5), frames=385, script=MEET_GHOST),
 }
 
 
