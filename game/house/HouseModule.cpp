@@ -6,6 +6,7 @@
 #include "game/house/EnemyManager.h"
 #include "game/house/ExterriorTrigger.h"
 #include "game/house/LampFlicker.h"
+#include "game/house/GhostFigure.h"
 #include "game/house/LiukasTriger.h"
 #include "game/house/SecretMygtukas.h"
 #include "game/house/SeifasTrigger.h"
@@ -37,6 +38,7 @@ void RegisterHouseModule(ComponentRegistry& registry) {
   registry.Register<LiukasTriger>("LiukasTriger", &LiukasTriger::Describe);
   registry.Register<LampFlicker>("LampFlicker", &LampFlicker::Describe);
   registry.Register<ExterriorTrigger>("ExterriorTrigger");
+  registry.Register<GhostFigure>("GhostFigure", &GhostFigure::Describe);
 }
 
 }  // namespace nl::game

@@ -51,18 +51,20 @@ def slide(dz, t_open=0.5, t_close=0.4):
 
 
 def capture():
-    """The camera's end of a caught run: a jolt, a turn and a fall to the floor, held at the end."""
+    """The camera's end of a caught run: a flinch from the ghost's face, a trembling stare while the
+    face fills the view, then a turn and a fall to the floor, held at the end."""
     clip = {
-        "length": 1.6,
+        "length": 1.9,
         "tracks": [{
             "target": "",
-            "position": [[0, 0, 0, 0], [0.15, 0.03, 0.05, -0.05], [0.5, -0.05, -0.15, -0.2], [1.1, -0.1, -0.55, -0.35],
-                         [1.6, -0.12, -0.62, -0.4]],
-            "rotation": [[0, 0, 0, 0], [0.15, -12, 8, 6], [0.5, -28, 30, 12], [1.1, 10, 42, 70], [1.6, 14, 45, 78]],
+            "position": [[0, 0, 0, 0], [0.15, 0.0, 0.02, -0.06], [0.6, 0.0, 0.0, -0.08], [1.05, 0.01, -0.02, -0.09],
+                         [1.5, -0.05, -0.25, -0.2], [1.9, -0.12, -0.62, -0.4]],
+            "rotation": [[0, 0, 0, 0], [0.15, -6, 2, 3], [0.4, -4, -2, -2], [0.7, -5, 2, 3], [1.05, -3, -1, -1],
+                         [1.5, 6, 30, 40], [1.9, 14, 45, 78]],
             "interp": "smooth", "relative": True}],
     }
     if _known("TriggerPauseEndAnimation.PauseAnimation"):
-        clip["events"] = [{"time": 1.6, "call": "TriggerPauseEndAnimation.PauseAnimation"}]
+        clip["events"] = [{"time": 1.9, "call": "TriggerPauseEndAnimation.PauseAnimation"}]
     return {
         "parameters": {"EndAnim": "bool"},
         "clips": {"Capture": clip},

@@ -5,6 +5,7 @@ template, the ghost's checkpoints, the player, the ghost, the cameras and the li
 import math
 
 import anims
+import ghost as ghost_figure
 import plan as P
 from level import (Obj, aabb, block, box_collider, mesh_box, mesh_cyl, mesh_sphere, rotate_xz, DEFAULT,
                    INTERACTIVE, PLAYER, ENEMY, NOT_INTERACT, NAV_BLOCKER, PLAYER_ZONE, ENEMY_ZONE)
@@ -661,15 +662,18 @@ GHOST_START = (5.0, P.Y0, -3.9)
 
 
 def ghost():
-    # a tall shrouded shape: a sphere stretched by the object's scale (sizes below are before it)
-    sx, sy = 1.2, 1.7
-    e = Obj("Enemy", GHOST_START, rot=(0, 330, 0), scale=(sx, sy, sx), layer=ENEMY)
+    # the figure and its sounds are built in ghost.py; this object carries what the game drives
+    e = Obj("Enemy", GHOST_START, rot=(0, 330, 0), layer=ENEMY)
     e.add("NavMeshAgent", {"speed": 0.9, "acceleration": 6.0, "angularSpeed": 200, "stoppingDistance": 0.35})
-    e.add("MeshRenderer", {"shape": "sphere", "radius": 0.5, "segments": 20, "material": "ghost",
-                           "center": [0, 1.0 / sy, 0], "castShadows": False})
+    # a cold pool of shadow under it: the renderer the game hides and shows with the ghost
+    e.add("MeshRenderer", {"shape": "plane", "size": [0.9, 1, 0.9], "material": "ghost_shadow",
+                           "center": [0, 0.015, 0], "castShadows": False})
     e.add("Rigidbody", {"mass": 70, "isKinematic": True, "useGravity": True})
-    e.add("BoxCollider", box_collider([0.56 / sx, 1.8 / sy, 0.56 / sx], center=[0, 0.9 / sy, 0]))
-    fx = Obj("EnemyParticles", (0, 1.05 / sy, 0))
+    e.add("BoxCollider", box_collider([0.56, 1.8, 0.56], center=[0, 0.9, 0]))
+    e.child(ghost_figure.figure())
+    for s in ghost_figure.sounds():
+        e.child(s)
+    fx = Obj("EnemyParticles", (0, 0.5, 0))
     fx.add("ParticleEffect", {"playOnAwake": True, "looping": True, "rate": 45, "maxParticles": 180,
                               "lifetime": 1.8, "startSpeed": 0.12, "startSize": 0.3, "endSize": 0.6,
                               "startColor": [0.7, 0.82, 1.0, 0.32], "endColor": [0.35, 0.45, 0.85, 0.0],

@@ -27,6 +27,14 @@ FIRST = {"int": {}, "float": {}, "string": {}}  # nothing stored: the very first
 PLAY = "# into a run the way a player goes: Play, then Play under the task list\n" \
        "0.5 click ButtonPlay\n1.5 click ButtonTaskPlay\n"
 
+
+def with_quality(level):
+    return {**STORED, "int": {**STORED["int"], "orvik_qsLevel": level}}
+
+
+MEET_GHOST = PLAY + "# through the bedroom door (opening it is a noise the ghost hears) and east along the corridor\n" \
+    "2.5 keydown w\n3.7 keyup w\n3.8 key e\n5.0 keydown w\n5.6 keyup w\n5.8 look -1 0\n6.55 look 0 0\n"
+
 SHOTS = {
     # the HUD of a run on a 19.5:9 phone and on a 4:3 tablet
     "hud-1560x720": dict(size=(1560, 720), prefs=STORED, frames=240, script=PLAY),
@@ -34,6 +42,11 @@ SHOTS = {
     "menu-1560x720": dict(size=(1560, 720), prefs=STORED, frames=150, script=""),
     # the very first launch, while the calibration measures behind the title card
     "first-launch-progress": dict(size=(1280, 720), prefs=FIRST, frames=30, script=""),
+    # out of the first bedroom into the upper corridor, looking east, until the ghost comes for the
+    # player (the window's frames run in real time, so the moment varies a little from run to run)
+    "ghost-close-quality0": dict(size=(1280, 720), prefs=with_quality(0), frames=1012, script=MEET_GHOST),
+    "ghost-close-quality5": dict(size=(1280, 720), prefs=with_quality(5), frames=400, script=MEET_GHOST),
+    "ghost-capture": dict(size=(1280, 720), prefs=with_quality(5), frames=385, script=MEET_GHOST),
 }
 
 
