@@ -622,7 +622,18 @@ def fail_canvas():
     c.child(fullscreen("EndingImage", [0.45, 0.02, 0.02, 0.75], on=False, sprite="gradient"))
     c.child(image(ui("PralaimejimoIkona", (W / 2, H / 2 + 60), (220, 220)), "iconEye", [0.85, 0.15, 0.12, 0.9],
                   raycast=False, preserveAspect=True))
-    c.child(icon_button("ButtonFailMenu", (W / 2, H / 2 - 170), 120, "iconMenu", ICON))
+    # what ended the run, written by the game when the run fails
+    c.child(label("TextFailCause", (W / 2, H / 2 + 225), (900, 80), "", 46, INK, bold=True))
+    # Play again beside Menu, each named below it
+    c.child(icon_button("ButtonFailMenu", (W / 2 - 120, H / 2 - 150), 120, "iconMenu", ICON))
+    c.child(label("TextFailMenu", (W / 2 - 120, H / 2 - 240), (220, 48), "Menu", 30, DIM, bold=True))
+    again = ui("ButtonFailPlayAgain", (W / 2 + 120, H / 2 - 150), (120, 120))
+    image(again, "circle", RED)
+    button(again)
+    again.child(image(fill_inset(Obj("FailPlayAgainIcon"), 32, 32), "iconPlay", INK, raycast=False,
+                      preserveAspect=True))
+    c.child(again)
+    c.child(label("TextFailPlayAgain", (W / 2 + 120, H / 2 - 240), (220, 48), "Play again", 30, DIM, bold=True))
     return c
 
 
@@ -701,6 +712,7 @@ CLICKS = {
     "ButtonTaskPlay": "GameplayControls.OnPlayClick", "ButtonTaskBack": "GameplayControls.HideTask",
     "ButtonSuccessMenu": "GameplayControls.OnClickQuitYesToMenu",
     "ButtonFailMenu": "GameplayControls.OnClickQuitYesToMenu",
+    "ButtonFailPlayAgain": "GameplayControls.OnClickPlayAgain",
 }
 HOLDS = {
     "ButtonUnlock": ("GameplayControls.OnClickUnlock", "GameplayControls.OnReleaseUnlock"),
