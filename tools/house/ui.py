@@ -408,6 +408,10 @@ def overlay_canvas():
                   raycast=False))
     c.child(image(ui("LoadingProgress", (W / 2, H / 2 - 160), (508, 8)), "", AMBER, "filled", on=False,
                   raycast=False, fillMethod="horizontal", fillOrigin=0, fillAmount=0))
+    # the frame-time overlay, off until F3
+    stats = label("TextFrameStats", (W / 2, H - 22), (700, 36), "", 22, AMBER, on=False, bold=True)
+    stats.add("FrameStatsOverlay", {})
+    c.child(stats)
     pos, size = (W / 2, H / 2), (760, 380)
     c.child(panel("DialogQuit", pos, size, dim=True))
     c.child(label("TextQuit", (pos[0], pos[1] + 70), (660, 160), "", 40, INK, on=False, bold=True))
