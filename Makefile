@@ -3,7 +3,7 @@ BUILD ?= build
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test bench clean screenshots
 
 deps:
 	@bash scripts/install-deps.sh
@@ -23,6 +23,11 @@ test: build
 bench: build
 	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
 	@bash bench/game/launch.sh $(BUILD)
+
+# every picture in docs/screenshots/ again, from the scripts kept beside them (no display needed)
+screenshots: build
+	python3 tools/house/play_shots.py --app $(BUILD)/app/nightlatch --out docs/screenshots --jobs $(JOBS)
+	python3 tools/house/shots.py --app $(BUILD)/app/nightlatch --out docs/screenshots --jobs $(JOBS)
 
 clean:
 	rm -rf $(BUILD)
