@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/services/Analytics.h"
+#include "game/common/AnalyticsEvents.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/common/LevelNames.h"
