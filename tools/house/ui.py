@@ -409,7 +409,7 @@ def overlay_canvas():
     c.child(image(ui("LoadingProgress", (W / 2, H / 2 - 160), (508, 8)), "", AMBER, "filled", on=False,
                   raycast=False, fillMethod="horizontal", fillOrigin=0, fillAmount=0))
     # the frame-time overlay, off until F3
-    stats = label("TextFrameStats", (W / 2, H - 22), (700, 36), "", 22, AMBER, on=False, bold=True)
+    stats = label("TextFrameStats", (W / 2, H - 60), (700, 36), "", 22, AMBER, on=False, bold=True)
     stats.add("FrameStatsOverlay", {})
     c.child(stats)
     pos, size = (W / 2, H / 2), (760, 380)
