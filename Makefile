@@ -11,7 +11,7 @@ PREFIX ?= $(HOME)/.local
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: deps configure build run test bench house install clean
+.PHONY: deps configure build run test bench house install clean screenshots
 
 deps:
 	@bash scripts/install-deps.sh
@@ -36,6 +36,11 @@ test: build
 bench: build
 	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
 	@bash bench/game/launch.sh $(BUILD)
+
+# every picture in docs/screenshots/ again, from the scripts kept beside them (no display needed)
+screenshots: build
+	python3 tools/house/play_shots.py --app $(BUILD)/app/nightlatch --out docs/screenshots --jobs $(JOBS)
+	python3 tools/house/shots.py --app $(BUILD)/app/nightlatch --out docs/screenshots --jobs $(JOBS)
 
 # Regenerates the house, its prefabs, the UI layouts and the bindings for the game just built.
 house: build

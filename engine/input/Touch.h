@@ -27,7 +27,8 @@ struct Touch {
 // the game never reads them directly: they hold the movement pad's virtual finger. Action (E, the
 // gamepad's south button) and Crouch (C, left Ctrl, the gamepad's east button) press the game's
 // on-screen action and crouch buttons.
-enum class Key : uint8_t { Back, Home, Enter, Backspace, Up, Down, Left, Right, Action, Crouch, Count };
+// Stats: the frame-time overlay's switch (F3).
+enum class Key : uint8_t { Back, Home, Enter, Backspace, Up, Down, Left, Right, Action, Crouch, Stats, Count };
 
 const char* TouchPhaseName(TouchPhase p);
 

@@ -18,6 +18,7 @@ void TriggerSpastaiGameOver::OnTriggerEnter(Collider& other) {
   if (!entering.CompareTag(names::kPlayerTag)) return;
   PlayerManager* player = ComponentOn<PlayerManager>(GetScene().FindWithTag(names::kPlayerTag));
   if (!SpastaiManager::RunInPlay(player)) return;
+  player->SetGameOverCause("pit");  // the failure screen says the player fell
   player->GameOver();
   if (EnemyManager* ghost = player->enemy.Get()) ghost->Pause();
 }

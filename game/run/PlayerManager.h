@@ -196,8 +196,13 @@ class PlayerManager : public ComponentOf<PlayerManager> {
   void CloseDoors();
   // Stops both proximity loops and plays the end sound.
   void EndAudio();
-  // The run ends in failure (the ghost or the trap corridor caught the player).
+  // The run ends in failure (the ghost or the trap corridor caught the player). The failure screen names
+  // gameOverCause, which goes back to "caught" once shown.
   void GameOver();
+  // What ends the run at the next GameOver: "caught" (the ghost, the default) or "pit" (the trap
+  // corridor's deadly volume sets it just before calling GameOver).
+  void SetGameOverCause(const std::string& cause);
+  std::string gameOverCause = "caught";
   // The run ends in success: called when the exit gate's lock is picked, with the gate in doorRef.
   void CompleteEscape();
 

@@ -25,6 +25,8 @@ namespace {
 // The ghost's walking speed by difficulty, metres per second.
 constexpr float kGhostSpeeds[] = {0.9f, 0.9f, 1.3f, 1.7f};
 
+constexpr const char* kCaught = "caught";
+
 void CloseIfOpen(Door* door) {
   if (door && door->doorState) door->CloseDoorWithNoSound();
 }
@@ -61,7 +63,11 @@ void PlayerManager::GameOver() {
   isGameOver = true;
   if (FirstPersonController* fps = fpsController.Get()) fps->enableCamera = false;
   PauseGame();
-  if (GameplayControls* controls = gControls.Get()) controls->ShowFail();
+  if (GameplayControls* controls = gControls.Get()) {
+    controls->ShowFail();
+    controls->ShowFailCause(gameOverCause);
+  }
+  gameOverCause = kCaught;  // a cause tells of one failure only
   if (SceneObject* camera = scene.FindWithTag(names::kMainCameraTag))
     if (Animator* capture = camera->GetComponent<Animator>()) {
       capture->SetEnabled(true);
@@ -69,6 +75,8 @@ void PlayerManager::GameOver() {
     }
   access::SetImage(scene, "EndingImage", true);
 }
+
+void PlayerManager::SetGameOverCause(const std::string& cause) { gameOverCause = cause; }
 
 // Continues the opening of the exit gate once its lock is picked: `doorRef` is the gate.
 void PlayerManager::CompleteEscape() {
@@ -86,10 +94,12 @@ void PlayerManager::CompleteEscape() {
 }
 
 void PlayerManager::DescribeEnd(ClassBuilder<PlayerManager>& b) {
+  b.Field("gameOverCause", &PlayerManager::gameOverCause);
   b.Operation("SetUpDifficulty", &PlayerManager::SetUpDifficulty)
       .Operation("CloseDoors", &PlayerManager::CloseDoors)
       .Operation("EndAudio", &PlayerManager::EndAudio)
       .Operation("GameOver", &PlayerManager::GameOver)
+      .Operation("SetGameOverCause", &PlayerManager::SetGameOverCause)
       .Operation("CompleteEscape", &PlayerManager::CompleteEscape);
 }
 

@@ -55,6 +55,14 @@ class GameplayControls : public ComponentOf<GameplayControls> {
   void ShowFail();
   void ShowTask();
   void HideTask();
+  // The failure screen's line naming what ended the run: `cause` is "caught" (the ghost) or "pit" (the
+  // trap corridor); any other cause is reported on stderr and shown as "caught".
+  void ShowFailCause(const std::string& cause);
+  // The failure screen's Play again: back out of the ended run and straight into a new one, as Menu then
+  // Play under the task list would.
+  void OnClickPlayAgain();
+  // What the failure screen says now ("" until a run fails), kept for the scene dump.
+  std::string failCause;
 
   // Prompts, the information line's messages, and the Open, Hide and crouch buttons
   // (GameplayControlsPrompts.cpp).

@@ -1,4 +1,5 @@
 // GameplayControls: the success, failure and task screens.
+#include <cstdio>
 #include <string>
 
 #include "engine/core/ComponentRegistry.h"
@@ -7,8 +8,11 @@
 #include "engine/services/Analytics.h"
 #include "game/common/AnalyticsEvents.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "game/common/LevelNames.h"
 #include "game/common/SceneAccess.h"
 #include "game/run/RunModule.h"
+#include "game/text/GameplayTranslate.h"
 #include "game/ui/GameplayControls.h"
 
 namespace nl::game {
@@ -17,6 +21,13 @@ namespace {
 
 constexpr float kSuccessFadeSeconds = 2;
 constexpr float kFailFadeSeconds = 10;
+
+// What can end a run in failure, and the text that says so.
+struct FailCause {
+  const char* cause;
+  const char* textKey;
+};
+constexpr FailCause kFailCauses[] = {{"caught", "failCaughtText"}, {"pit", "failPitText"}};
 
 Canvas* Layer(Scene& scene, const char* name) {
   SceneObject* o = scene.Find(name);
@@ -52,6 +63,30 @@ void GameplayControls::ShowFail() {
   access::FadeImage(scene, "FadeImageFail", 1, kFailFadeSeconds);
 }
 
+void GameplayControls::ShowFailCause(const std::string& cause) {
+  Scene& scene = GetScene();
+  const FailCause* found = &kFailCauses[0];
+  bool known = false;
+  for (const FailCause& c : kFailCauses)
+    if (cause == c.cause) {
+      found = &c;
+      known = true;
+    }
+  if (!known) std::fprintf(stderr, "GameplayControls: unknown cause of failure \"%s\", shown as caught\n", cause.c_str());
+  SceneObject* internal = scene.FindWithTag(names::kInternal);
+  GameplayTranslate* texts = ComponentOn<GameplayTranslate>(internal);
+  failCause = texts ? texts->Text(found->textKey) : std::string();
+  if (Text* line = ComponentOn<Text>(scene.Find("TextFailCause"))) {
+    line->SetText(failCause);
+    line->SetEnabled(true);
+  }
+}
+
+void GameplayControls::OnClickPlayAgain() {
+  OnClickQuitYesToMenu();
+  OnPlayClick();
+}
+
 void GameplayControls::ShowTask() {
   Scene& scene = GetScene();
   SetLayer(scene, "CanvasMenu", false);
@@ -68,7 +103,10 @@ void GameplayControls::DescribeEnd(ClassBuilder<GameplayControls>& b) {
   b.Operation("ShowSucess", &GameplayControls::ShowSucess)
       .Operation("ShowFail", &GameplayControls::ShowFail)
       .Operation("ShowTask", &GameplayControls::ShowTask)
-      .Operation("HideTask", &GameplayControls::HideTask);
+      .Operation("HideTask", &GameplayControls::HideTask)
+      .Operation("ShowFailCause", &GameplayControls::ShowFailCause)
+      .Operation("OnClickPlayAgain", &GameplayControls::OnClickPlayAgain);
+  b.Field("failCause", &GameplayControls::failCause);
 }
 
 }  // namespace nl::game

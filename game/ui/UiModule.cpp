@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/ui/ActionKeys.h"
+#include "game/ui/FrameStatsOverlay.h"
 #include "game/ui/GameplayControls.h"
 #include "game/ui/MenuManager.h"
 
@@ -11,6 +12,7 @@ void RegisterUiModule(ComponentRegistry& registry) {
   registry.Register<MenuManager>("MenuManager", &MenuManager::Describe);
   registry.Register<GameplayControls>("GameplayControls", &GameplayControls::Describe);
   registry.Register<ActionKeys>("ActionKeys");
+  registry.Register<FrameStatsOverlay>("FrameStatsOverlay", &FrameStatsOverlay::Describe);
 }
 
 }  // namespace nl::game

@@ -7,6 +7,7 @@ script kept beside the picture (docs/screenshots/<name>.txt). Nothing is switche
 """
 
 import argparse
+import concurrent.futures
 import json
 import os
 import subprocess
@@ -28,6 +29,30 @@ PLAY = "# into a run the way a player goes: Play, then Play under the task list\
        "0.5 click ButtonPlay\n1.5 click ButtonTaskPlay\n"
 
 
+def stored(**ints):
+    """The stored launch with some integer keys changed."""
+    out = json.loads(json.dumps(STORED))
+    out["int"].update(ints)
+    return out
+
+
+def lang(code, **ints):
+    out = stored(**ints)
+    out["string"]["orvik_language"] = code
+    return out
+
+
+def shot(script="", frames=150, prefs=None, size=(1280, 720)):
+    return dict(size=size, prefs=prefs or STORED, frames=frames, script=script)
+
+
+# The first launch: the calibration and the age question to come. Its length in game time follows the
+# frame rate, so the birth-year field is tapped and the year typed every ten seconds (the loading screen
+# takes the taps until then, and the field keeps four digits).
+FIRST_CALM = {"int": {"orvik_qsLevel": 2}, "float": {}, "string": {}}
+TYPE_YEAR = "".join("%d click InputFieldYear\n%d.5 type 1994\n" % (t, t) for t in range(20, 71, 10))
+
+
 def with_quality(level):
     return {**STORED, "int": {**STORED["int"], "orvik_qsLevel": level}}
 
@@ -37,11 +62,54 @@ MEET_GHOST = PLAY + "# through the bedroom door (opening it is a noise the ghost
 
 SHOTS = {
     # the HUD of a run on a 19.5:9 phone and on a 4:3 tablet
-    "hud-1560x720": dict(size=(1560, 720), prefs=STORED, frames=240, script=PLAY),
-    "hud-1024x768": dict(size=(1024, 768), prefs=STORED, frames=240, script=PLAY),
-    "menu-1560x720": dict(size=(1560, 720), prefs=STORED, frames=150, script=""),
+    "hud-1560x720": shot(PLAY, 240, size=(1560, 720)),
+    "hud-1024x768": shot(PLAY, 240, size=(1024, 768)),
+    "menu-1560x720": shot("", 150, size=(1560, 720)),
     # the very first launch, while the calibration measures behind the title card
-    "first-launch-progress": dict(size=(1280, 720), prefs=FIRST, frames=30, script=""),
+    "first-launch-progress": shot("", 30, FIRST),
+    # the menu over the gliding camera and the moon, at the best quality
+    "house-menu": shot("", 150, stored(orvik_qsLevel=5)),
+    "house-task": shot("0.3 click ButtonPlay\n", 120),
+    # the menu's dialogs, opened by taps on the real buttons
+    "house-dialog-settings": shot("0.5 click ButtonSettings\n", 150, stored(orvik_darkMode=1)),
+    "house-dialog-quality": shot("0.5 click ButtonSettings\n1.0 click ButtonBatterySaver\n"),
+    "house-dialog-language": shot("0.5 click ButtonSettings\n1.0 click ButtonLanguage\n"),
+    # a language chosen in its dialog, then the quality dialog's labels in it
+    "quality-labels-japanese": shot("1.0 click ButtonSettings\n2.0 click ButtonLanguage\n3.0 click ButtonJapan\n"
+                                    "4.0 click ButtonBatterySaver\n", 400),
+    "quality-labels-russian": shot("1.0 click ButtonSettings\n2.0 click ButtonLanguage\n3.0 click ButtonRussian\n"
+                                    "4.0 click ButtonBatterySaver\n", 400),
+    "house-dialog-difficulty": shot("0.5 click ButtonDifficulty\n1.0 click ButtonEasy\n", 150,
+                                    stored(orvik_difficulty=2)),
+    # scrolled by a slow drag up the list (a step per half second, whatever the frame rate)
+    "house-dialog-more-games": shot("0.5 click ButtonMoreGames\n1.0 down 0 560 200\n1.5 move 0 560 260\n"
+                                    "2.0 move 0 560 330\n2.5 move 0 560 400\n3.0 move 0 560 440\n3.5 up 0\n", 240),
+    "house-dialog-quit": shot("0.5 click ButtonQuit\n"),
+    "house-play-rate": shot("0.5 click ButtonRate\n", 30, stored(orvik_qsLevel=2)),
+    "house-play-wheel-turning": shot("0.5 click ButtonWheel\n1.2 click WheelSpinButton\n", 40,
+                                     stored(orvik_qsLevel=2)),
+    "house-play-prize": shot("0.5 click ButtonWheel\n1.2 click WheelSpinButton\n", 700, stored(orvik_qsLevel=2)),
+    "house-play-watch-ad": shot("2.0 click ButtonTrapAd\n", 40, stored(orvik_qsLevel=2)),
+    "house-play-house-advert": shot("1.5 click ButtonTrapAd\n2.0 click ButtonWatchAdYes\n", 30,
+                                    stored(orvik_qsLevel=2)),
+    "house-play-age-typed": shot(TYPE_YEAR, 600, FIRST_CALM),
+    "house-play-consent": shot(TYPE_YEAR + "62 click ConfirmButton\n", 900, FIRST_CALM),
+    # a run: its first room at the lowest and the best quality, its own dialogs
+    "house-gameplay": shot(PLAY, 240),
+    "house-room-quality-0": shot(PLAY, 240, stored(orvik_qsLevel=0)),
+    "house-room-quality-5": shot(PLAY, 240, stored(orvik_qsLevel=5)),
+    "house-dialog-quit-to-menu": shot(PLAY + "3.0 click ButtonQuitToMenu\n", 300),
+    "house-dialog-sensitivity": shot(PLAY + "3.0 click ButtonSensitivity\n", 300),
+    # The ends of a run. A catch or an escape is not reached in the few seconds a picture takes, so the
+    # script ends the run with the operation the ghost (or the picked gate) calls; the screens are the
+    # game's own from there.
+    "house-failure": shot(PLAY + "3.0 call Player PlayerManager.GameOver\n", 300, stored(orvik_difficulty=1)),
+    "house-failure-pit": shot(PLAY + "3.0 call Player PlayerManager.SetGameOverCause pit\n"
+                              "3.0 call Player PlayerManager.GameOver\n", 300, lang("de", orvik_difficulty=1)),
+    # F3 over the menu: the frame time, the draw calls, the quality level
+    "frame-stats-overlay": shot("0.5 key f3\n", 90),
+    "house-success": shot(PLAY + "3.0 call Player PlayerManager.CompleteEscape\n", 420,
+                          stored(orvik_bestTime=215)),
     # out of the first bedroom into the upper corridor, looking east, until the ghost comes for the
     # player (the window's frames run in real time, so the moment varies a little from run to run)
     "ghost-close-quality0": dict(size=(1280, 720), prefs=with_quality(0), frames=1012, script=MEET_GHOST),
@@ -59,6 +127,9 @@ def run(app, name, out_dir, tmp):
     script = os.path.join(out_dir, name + ".txt")
     with open(script, "w") as f:
         f.write(s["script"] or "# no input: the picture is taken after %d frames\n" % s["frames"])
+    with open(os.path.join(out_dir, name + ".prefs.json"), "w") as f:  # the launch it starts from
+        json.dump(s["prefs"], f, indent=1, sort_keys=True)
+        f.write("\n")
     w, h = s["size"]
     args = [app, "--size", "%dx%d" % (w, h), "--prefs", prefs, "--frames", str(s["frames"]),
             "--screenshot", os.path.join(out_dir, name + ".png"), "--input-script", script]
@@ -72,12 +143,14 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--app", default=os.path.join(ROOT, "build", "app", "nightlatch"))
     ap.add_argument("--out", default=os.path.join(ROOT, "docs", "screenshots"))
+    ap.add_argument("--jobs", type=int, default=int(os.environ.get("JOBS") or 4))
     ap.add_argument("names", nargs="*")
     a = ap.parse_args()
     os.makedirs(a.out, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
-        for n in a.names or SHOTS:
-            run(a.app, n, a.out, tmp)
+        # a few at once: each picture is its own launch
+        with concurrent.futures.ThreadPoolExecutor(max_workers=a.jobs) as pool:
+            list(pool.map(lambda n: run(a.app, n, a.out, tmp), a.names or SHOTS))
 
 
 if __name__ == "__main__":

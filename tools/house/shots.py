@@ -4,12 +4,14 @@
 Each shot is a small level that includes the house and patches it (which camera looks from where,
 which UI layers draw, which dialog's widgets show and what they say), run from a stored launch (the
 calibration and the age question done), optionally driven by an input script through the real game.
-Needs a display (Xvfb is fine):
+Runs on SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise (x11 under Xvfb works too); the
+level patch and the input script are kept beside each picture:
 
-  DISPLAY=:99 python3 tools/house/shots.py [--app build-x/app/nightlatch] [--out docs/screenshots] [name ...]
+  python3 tools/house/shots.py [--app build-x/app/nightlatch] [--out docs/screenshots] [name ...]
 """
 
 import argparse
+import concurrent.futures
 import json
 import os
 import subprocess
@@ -218,10 +220,20 @@ HOUSE_SHOTS = {
                           script=PLAY + ["2.0 keydown w", "2.75 keyup w"], prefs={"orvik_qsLevel": 5}),
 }
 SHOTS.update(HOUSE_SHOTS)
+# Only the views remain here: each sets where the camera or the player stands by a level patch and switches
+# no widget on. Every screen and dialog is taken from real play by play_shots.py.
+VIEWS = ['room_living', 'room_kitchen', 'room_bedroom', 'room_living_fastest', 'yard', 'front', 'cellar', 'attic', 'ghost', 'look_note', 'look_handle_in_drawer', 'look_handle_in_drawer_fastest', 'bedroom_open_and_hide', 'inside_wardrobe', 'under_table',
+         'room_fantastic', 'room_fastest', 'upper_corridor', 'stair_halfway']
+SHOTS = {n: s for n, s in SHOTS.items() if n in VIEWS and not s["widgets"] and not s["texts"]}
+
+
+def picture_name(name):
+    return "house-" + name.replace("_", "-")
 
 
 def run(app, name, out_dir, tmp):
     s = SHOTS[name]
+    pic = picture_name(name)
     patches = dict(s["patches"])
     for k, v in ui_patch(s["widgets"], s["texts"]).items():
         comps = patches.setdefault(k, {}).setdefault("components", {})
@@ -230,22 +242,25 @@ def run(app, name, out_dir, tmp):
     path = os.path.join(tmp, name + ".json")
     with open(path, "w") as f:
         json.dump({"include": [HOUSE], "patches": patches}, f)
+    with open(os.path.join(out_dir, pic + ".patch.json"), "w") as f:  # the viewpoint, kept beside the picture
+        json.dump(patches, f, indent=1, sort_keys=True)
+        f.write("\n")
     prefs = os.path.join(tmp, name + "-prefs")
     os.makedirs(prefs, exist_ok=True)
     stored = json.loads(json.dumps(s["stored"] if s.get("stored") is not None else PREFS))
     stored["int"].update(s["prefs"])
     with open(os.path.join(prefs, "prefs.json"), "w") as f:
         json.dump(stored, f)
-    args = [app, "--level", path, "--frames", str(s["frames"]), "--screenshot", os.path.join(out_dir, name + ".png"),
+    args = [app, "--level", path, "--frames", str(s["frames"]), "--screenshot", os.path.join(out_dir, pic + ".png"),
             "--prefs", prefs]
     if os.environ.get("SHOTS_DUMP"):  # the scene after the last frame, to check what the shot shows
         args += ["--dump-scene", os.path.join(out_dir, name + ".dump.json")]
-    if s["script"]:
-        script = os.path.join(tmp, name + ".txt")
-        with open(script, "w") as f:
-            f.write("\n".join(s["script"]) + "\n")
-        args += ["--input-script", script]
-    r = subprocess.run(args, capture_output=True, text=True)
+    script = os.path.join(out_dir, pic + ".txt")
+    with open(script, "w") as f:
+        f.write("\n".join(s["script"] or ["# no input: the picture is taken after %d frames" % s["frames"]]) + "\n")
+    args += ["--input-script", script]
+    env = {**os.environ, "SDL_VIDEODRIVER": os.environ.get("SDL_VIDEODRIVER", "offscreen"), "ALSOFT_DRIVERS": "null"}
+    r = subprocess.run(args, capture_output=True, text=True, env=env)
     lines = [l for l in (r.stdout + r.stderr).splitlines() if "ALSA" not in l and "AL lib" not in l]
     print(name, r.returncode, " | ".join(lines)[-300:])
 
@@ -254,12 +269,14 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--app", default=os.path.join(ROOT, "build-house", "app", "nightlatch"))
     ap.add_argument("--out", default=os.path.join(ROOT, "docs", "screenshots"))
+    ap.add_argument("--jobs", type=int, default=int(os.environ.get("JOBS") or 4))
     ap.add_argument("names", nargs="*")
     a = ap.parse_args()
     os.makedirs(a.out, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
-        for n in a.names or SHOTS:
-            run(a.app, n, a.out, tmp)
+        # a few at once: each picture is its own launch
+        with concurrent.futures.ThreadPoolExecutor(max_workers=a.jobs) as pool:
+            list(pool.map(lambda n: run(a.app, n, a.out, tmp), a.names or SHOTS))
 
 
 if __name__ == "__main__":

@@ -408,6 +408,10 @@ def overlay_canvas():
                   raycast=False))
     c.child(image(ui("LoadingProgress", (W / 2, H / 2 - 160), (508, 8)), "", AMBER, "filled", on=False,
                   raycast=False, fillMethod="horizontal", fillOrigin=0, fillAmount=0))
+    # the frame-time overlay, off until F3
+    stats = label("TextFrameStats", (W / 2, H - 60), (700, 36), "", 22, AMBER, on=False, bold=True)
+    stats.add("FrameStatsOverlay", {})
+    c.child(stats)
     pos, size = (W / 2, H / 2), (760, 380)
     c.child(panel("DialogQuit", pos, size, dim=True))
     c.child(label("TextQuit", (pos[0], pos[1] + 70), (660, 160), "", 40, INK, on=False, bold=True))
@@ -622,7 +626,18 @@ def fail_canvas():
     c.child(fullscreen("EndingImage", [0.45, 0.02, 0.02, 0.75], on=False, sprite="gradient"))
     c.child(image(ui("PralaimejimoIkona", (W / 2, H / 2 + 60), (220, 220)), "iconEye", [0.85, 0.15, 0.12, 0.9],
                   raycast=False, preserveAspect=True))
-    c.child(icon_button("ButtonFailMenu", (W / 2, H / 2 - 170), 120, "iconMenu", ICON))
+    # what ended the run, written by the game when the run fails
+    c.child(label("TextFailCause", (W / 2, H / 2 + 225), (900, 80), "", 46, INK, bold=True))
+    # Play again beside Menu, each named below it
+    c.child(icon_button("ButtonFailMenu", (W / 2 - 120, H / 2 - 150), 120, "iconMenu", ICON))
+    c.child(label("TextFailMenu", (W / 2 - 120, H / 2 - 240), (220, 48), "Menu", 30, DIM, bold=True))
+    again = ui("ButtonFailPlayAgain", (W / 2 + 120, H / 2 - 150), (120, 120))
+    image(again, "circle", RED)
+    button(again)
+    again.child(image(fill_inset(Obj("FailPlayAgainIcon"), 32, 32), "iconPlay", INK, raycast=False,
+                      preserveAspect=True))
+    c.child(again)
+    c.child(label("TextFailPlayAgain", (W / 2 + 120, H / 2 - 240), (220, 48), "Play again", 30, DIM, bold=True))
     return c
 
 
@@ -701,6 +716,7 @@ CLICKS = {
     "ButtonTaskPlay": "GameplayControls.OnPlayClick", "ButtonTaskBack": "GameplayControls.HideTask",
     "ButtonSuccessMenu": "GameplayControls.OnClickQuitYesToMenu",
     "ButtonFailMenu": "GameplayControls.OnClickQuitYesToMenu",
+    "ButtonFailPlayAgain": "GameplayControls.OnClickPlayAgain",
 }
 HOLDS = {
     "ButtonUnlock": ("GameplayControls.OnClickUnlock", "GameplayControls.OnReleaseUnlock"),

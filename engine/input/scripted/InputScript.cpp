@@ -27,6 +27,7 @@ std::optional<Key> KeyNamed(const std::string& n) {
   if (n == "d" || n == "right") return Key::Right;
   if (n == "e" || n == "action") return Key::Action;
   if (n == "c" || n == "ctrl" || n == "crouch") return Key::Crouch;
+  if (n == "f3" || n == "stats") return Key::Stats;
   return std::nullopt;
 }
 
@@ -120,7 +121,7 @@ std::optional<std::string> ParseInputScript(const std::string& text, const std::
       std::transform(k.begin(), k.end(), k.begin(), [](unsigned char c) { return std::tolower(c); });
       auto key = KeyNamed(k);
       if (!key)
-        return fail("expected a key (back, home, enter, backspace, w, a, s, d, up, down, left, right, e, c, ctrl), got \"" + k +
+        return fail("expected a key (back, home, enter, backspace, w, a, s, d, up, down, left, right, e, c, ctrl, f3), got \"" + k +
                     "\"");
       e.key = *key;
     } else if (command == "click") {

@@ -22,6 +22,7 @@ std::optional<Key> KeyOf(SDL_Scancode sc, bool textInput) {
     case SDL_SCANCODE_LEFT: return Key::Left;
     case SDL_SCANCODE_RIGHT: return Key::Right;
     case SDL_SCANCODE_LCTRL: return Key::Crouch;
+    case SDL_SCANCODE_F3: return Key::Stats;
     default: break;
   }
   if (textInput) return std::nullopt;  // letters belong to the focused input field

@@ -112,6 +112,10 @@ TEST(TextCatalogue, EnglishTextsAreExactlyTheGamesWordingInTableOrder) {
       // The game's own labels after the table.
       {"privacyPolicyText", "Privacy policy"},
       {"preparingText", "Preparing the house..."},
+      {"failCaughtText", "The ghost caught you."},
+      {"failPitText", "You fell into the pit."},
+      {"playAgainText", "Play again"},
+      {"menuText", "Menu"},
   };
   ASSERT_EQ(Cat().Keys().size(), english.size());
   for (size_t i = 0; i < english.size(); ++i) {
@@ -203,6 +207,8 @@ TEST(TextCatalogue, LabelTableInWritingOrderWithTheDialogsThatMayBeGoneLast) {
       {"TextTraping", "holdToTrapText"},
       {"TextPrivacyPolicy", "privacyPolicyText"},
       {"LoadingHint", "preparingText"},  // the game's own addition: the first launch's title card
+      {"TextFailPlayAgain", "playAgainText"},  // the failure screen's buttons
+      {"TextFailMenu", "menuText"},
   };
   const std::vector<std::pair<std::string, std::string>> optional = {
       {"AgeQuestion", "ageQuestionText"},
