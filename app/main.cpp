@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/AutoplayMain.h"
 #include "engine/input/InputScript.h"
 #include "engine/level/SceneDump.h"
 #include "engine/platform/Platform.h"
@@ -29,6 +30,7 @@ struct Args {
   std::string dumpScene;
   std::string screenshot;
   std::string inputScript;
+  nl::app::AutoplayArgs autoplay;
 };
 
 void PrintHelp() {
@@ -43,7 +45,8 @@ void PrintHelp() {
                "  --input-script FILE   replay timed touches, keys and clicks from a text file\n"
                "  --fullscreen          start in full screen (F11 toggles)\n"
                "  --list-operations     print every Class.Operation a level may bind, then exit\n"
-               "  --help, --version\n";
+               "  --help, --version\n"
+            << nl::app::AutoplayHelp();
 }
 
 bool ParseArgs(int argc, char** argv, Args& a) {
@@ -78,12 +81,14 @@ bool ParseArgs(int argc, char** argv, Args& a) {
     else if (s == "--dump-scene") a.dumpScene = next("a file");
     else if (s == "--screenshot") a.screenshot = next("a file");
     else if (s == "--input-script") a.inputScript = next("a file");
-    else {
+    else if (int taken = nl::app::ParseAutoplayArg(argc, argv, i, a.autoplay); taken != 0) {
+      if (taken < 0) return false;
+    } else {
       std::cerr << "nightlatch: unknown option " << s << " (see --help)\n";
       return false;
     }
   }
-  if (a.headless && a.frames < 0) {
+  if (a.headless && a.frames < 0 && !a.autoplay.on) {
     std::cerr << "nightlatch: --headless needs --frames N\n";
     return false;
   }
@@ -101,6 +106,8 @@ int main(int argc, char** argv) {
   options.fullscreen = args.fullscreen;
   options.seed = args.seed;
   options.prefsDir = args.prefsDir;
+  if (args.autoplay.on && args.prefsDir.empty() && !std::getenv("NIGHTLATCH_PREFS_DIR"))
+    options.prefsDir = nl::app::MakeAutoplayPrefs(args.autoplay);
   options.registerGame = nl::game::RegisterGameComponents;
   nl::Runtime runtime(options);
   if (args.listOperations) {
@@ -126,6 +133,7 @@ int main(int argc, char** argv) {
       std::cerr << *error << "\n";
       return 2;
     }
+  if (args.autoplay.on) return nl::app::RunAutoplay(runtime, args.autoplay, args.headless, args.seed);
   const float dt = 1.0f / 60.0f;
   int frames = 0;
   if (args.headless) {

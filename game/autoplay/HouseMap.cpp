@@ -1,0 +1,160 @@
+#include "game/autoplay/HouseMap.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/house/Door.h"
+
+namespace nl::autoplay {
+
+namespace {
+
+// A route that comes lower than this is in the cellar (the yard lies at -1.0).
+constexpr float kCellarHeight = -1.5f;
+
+Vec3 BoxCentre(SceneObject& o) {
+  if (auto* box = o.GetComponent<BoxCollider>()) return o.GetTransform().TransformPoint(box->center);
+  return o.GetTransform().Position();
+}
+
+// Nearest point to `p` on the segment a-b, horizontally, and its fraction along it.
+float ClosestOnSegment(const Vec3& a, const Vec3& b, const Vec3& p, Vec3& at) {
+  Vec3 d = b - a;
+  float len2 = d.x * d.x + d.z * d.z;
+  float t = len2 > 1e-8f ? ((p.x - a.x) * d.x + (p.z - a.z) * d.z) / len2 : 0.0f;
+  t = Clamp01(t);
+  at = a + d * t;
+  return t;
+}
+
+}  // namespace
+
+float FlatDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+int NumberAfter(const std::string& name, const std::string& prefix) {
+  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return -1;
+  int n = 0;
+  for (size_t i = prefix.size(); i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9' || n > 100000) return -1;
+    n = n * 10 + (name[i] - '0');
+  }
+  return n;
+}
+
+HouseMap::HouseMap(Scene& scene) : scene_(scene) { Scan(); }
+
+void HouseMap::Scan() {
+  mesh_ = scene_.Get<NavMesh>();
+  passages_.clear();
+  for (SceneObject* leaf : scene_.FindAllWithTag("door")) {
+    SceneObject* parent = leaf->Parent();
+    int n = parent ? NumberAfter(parent->Name(), "DurysParent") : -1;
+    if (n < 0) continue;
+    Passage p;
+    p.kind = Passage::Kind::Door;
+    p.number = n;
+    p.name = "door " + std::to_string(n);
+    p.at = parent->GetTransform().Position();
+    p.target = leaf;
+    p.door = leaf->GetComponent<game::Door>();
+    if (auto* box = leaf->GetComponent<BoxCollider>()) p.width = std::max(box->size.x, 0.6f);
+    passages_.push_back(p);
+  }
+  for (const char* tag : {"liukas", "liukas2"}) {
+    for (SceneObject* hatch : scene_.FindAllWithTag(tag)) {
+      Passage p;
+      p.kind = std::string(tag) == "liukas" ? Passage::Kind::Hatch : Passage::Kind::CellarHatch;
+      p.name = p.kind == Passage::Kind::Hatch ? "attic hatch" : "cellar hatch";
+      p.at = BoxCentre(*hatch);
+      p.target = hatch;
+      p.door = hatch->GetComponent<game::Door>();
+      p.width = 1.0f;
+      passages_.push_back(p);
+    }
+  }
+  if (SceneObject* shelf = scene_.Find("SlaptaLentyna")) {
+    Passage p;
+    p.kind = Passage::Kind::SecretShelf;
+    p.name = "bookshelf";
+    p.at = shelf->GetTransform().Position();
+    p.target = scene_.FindWithTag("mygtukas");
+    p.width = 0.9f;
+    passages_.push_back(p);
+  }
+}
+
+std::optional<Vec3> HouseMap::OnMesh(const Vec3& p, float radius) const {
+  if (!mesh_ || !mesh_->IsBuilt()) return std::nullopt;
+  return mesh_->SamplePosition(p, radius);
+}
+
+std::optional<Route> HouseMap::Plan(const Vec3& from, const Vec3& to) const {
+  if (!mesh_ || !mesh_->IsBuilt()) return std::nullopt;
+  NavMeshPath path;
+  if (!mesh_->CalculatePath(from, to, path) || path.corners.size() < 1) return std::nullopt;
+  if (path.status != NavMeshPath::Status::Complete && FlatDistance(path.corners.back(), to) > 0.4f)
+    return std::nullopt;
+  Route r;
+  r.corners = path.corners;
+  float along = 0;
+  for (size_t i = 0; i + 1 < r.corners.size(); ++i) {
+    const Vec3& a = r.corners[i];
+    const Vec3& b = r.corners[i + 1];
+    float seg = (b - a).Length();
+    for (size_t k = 0; k < passages_.size(); ++k) {
+      const Passage& p = passages_[k];
+      Vec3 at;
+      float t = ClosestOnSegment(a, b, p.at, at);
+      // Hatches lie flat: the route climbs through them, so any height near the stair counts.
+      float reachY = p.kind == Passage::Kind::Door || p.kind == Passage::Kind::SecretShelf ? 1.0f : 1.8f;
+      float reachXZ = p.kind == Passage::Kind::Door || p.kind == Passage::Kind::SecretShelf ? 0.5f : 0.9f;
+      if (FlatDistance(at, p.at) > std::max(reachXZ, p.width * 0.5f) * 1.0f || std::fabs(at.y - p.at.y) > reachY)
+        continue;
+      float s = along + seg * t;
+      bool seen = false;
+      for (auto& c : r.crossings)
+        if (c.passage == static_cast<int>(k)) seen = true;
+      if (!seen) r.crossings.push_back({static_cast<int>(k), s, at});
+    }
+    along += seg;
+  }
+  r.length = along;
+  for (const Vec3& c : r.corners)
+    if (c.y < kCellarHeight) r.throughCellar = true;
+  std::stable_sort(r.crossings.begin(), r.crossings.end(),
+                   [](const Crossing& x, const Crossing& y) { return x.along < y.along; });
+  return r;
+}
+
+std::optional<Vec3> HouseMap::StandPoint(const Vec3& from, const Vec3& target, float nearest, float farthest) const {
+  std::optional<Vec3> best;
+  float bestCost = 1e9f;
+  for (float radius : {(nearest + farthest) * 0.5f, nearest, farthest}) {
+    for (int i = 0; i < 16; ++i) {
+      float a = static_cast<float>(i) * (2.0f * kPi / 16.0f);
+      Vec3 probe{target.x + std::sin(a) * radius, target.y, target.z + std::cos(a) * radius};
+      // Look on the target's own storey: down to the floor under it, not a floor above or below.
+      auto p = OnMesh(probe - Vec3{0, 0.6f, 0}, 0.35f);
+      if (!p) continue;
+      float d = FlatDistance(*p, target);
+      if (d < nearest - 0.05f || d > farthest + 0.05f) continue;
+      if (target.y - p->y > 2.2f || p->y - target.y > 1.2f) continue;
+      auto route = Plan(from, *p);
+      if (!route || route->throughCellar) continue;
+      float cost = route->length + 0.5f * std::fabs(d - (nearest + farthest) * 0.5f);
+      if (cost < bestCost) {
+        bestCost = cost;
+        best = route->corners.back();
+      }
+    }
+    if (best) break;
+  }
+  return best;
+}
+
+}  // namespace nl::autoplay
