@@ -35,7 +35,8 @@ const char* AutoplayHelp() {
          "  --runs N              with --autoplay: how many runs (default 1)\n"
          "  --autoplay-report F   with --autoplay: write every run as JSON\n"
          "  --record FILE         with --autoplay: write the session as an input script\n"
-         "  --soak                with --autoplay: print the soak table at the end\n";
+         "  --soak                with --autoplay: print the soak table at the end\n"
+         "  --autoplay-shots DIR  with --autoplay, windowed: screenshots of typing the code, hiding, the gate\n";
 }
 
 int ParseAutoplayArg(int argc, char** argv, int& i, AutoplayArgs& a) {
@@ -49,7 +50,9 @@ int ParseAutoplayArg(int argc, char** argv, int& i, AutoplayArgs& a) {
     a.soak = true;
     return 1;
   }
-  if (s != "--difficulty" && s != "--runs" && s != "--autoplay-report" && s != "--record") return 0;
+  if (s != "--difficulty" && s != "--runs" && s != "--autoplay-report" && s != "--record" &&
+      s != "--autoplay-shots")
+    return 0;
   const char* v = value();
   if (!v) {
     std::cerr << "nightlatch: " << s << " needs a value\n";
@@ -71,6 +74,8 @@ int ParseAutoplayArg(int argc, char** argv, int& i, AutoplayArgs& a) {
     a.runs = static_cast<int>(n);
   } else if (s == "--autoplay-report") {
     a.report = v;
+  } else if (s == "--autoplay-shots") {
+    a.shots = v;
   } else {
     a.record = v;
   }
@@ -99,6 +104,7 @@ int RunAutoplay(Runtime& runtime, AutoplayArgs& a, bool headless, uint32_t seed)
   o.reportPath = a.report;
   o.soakTable = a.soak;
   o.seed = seed;
+  o.shotsDir = a.shots;
   autoplay::SessionResult r = autoplay::RunAutoplaySession(runtime, o, std::cout);
   bool allEscaped = r.runs.size() == static_cast<size_t>(a.runs);
   for (const auto& run : r.runs) allEscaped = allEscaped && run.outcome == "escaped";

@@ -18,6 +18,7 @@ struct AutoplayArgs {
   int runs = 1;
   std::string report;
   std::string record;
+  std::string shots;     // folder for the screenshots of the notable moments
   bool soak = false;     // print the soak table
   std::string tempPrefs; // the fresh preferences folder made for the session, removed after it
 };

@@ -133,7 +133,12 @@ int main(int argc, char** argv) {
       std::cerr << *error << "\n";
       return 2;
     }
-  if (args.autoplay.on) return nl::app::RunAutoplay(runtime, args.autoplay, args.headless, args.seed);
+  // The automatic player runs its own frames; the scene dump and the screenshot then show where it ended.
+  int autoplayStatus = 0;
+  if (args.autoplay.on) {
+    autoplayStatus = nl::app::RunAutoplay(runtime, args.autoplay, args.headless, args.seed);
+    args.frames = 0;
+  }
   const float dt = 1.0f / 60.0f;
   int frames = 0;
   if (args.headless) {
@@ -166,6 +171,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  if (args.autoplay.on) return autoplayStatus;
   if (args.headless)
     std::printf("nightlatch: frames=%d objects=%zu simulated=%.3fs\n", frames, scene.ObjectCount(),
                 static_cast<double>(scene.GetClock().Now() + (frames > 0 ? dt : 0.0f)));

@@ -603,7 +603,7 @@ void AutoPlayer::NextGoal() {
     Trace(next->what);
     errand_ = std::move(next);
   }
-  goal_ = errand_->what;
+  goal_ = errand_->what + (holding_ ? " (holding)" : "");
   Run(*errand_);
 }
 
@@ -764,6 +764,7 @@ bool AutoPlayer::Run(Errand& e) {
         hands_->Down(Hands::kHoldFinger, *at.position);
         holding_ = true;
         Trace("hold " + e.button);
+        goal_ = e.what + " (holding)";
         setStep(Errand::Step::Wait);
         return false;
       }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "engine/platform/Platform.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
 
 namespace nl::autoplay {
@@ -73,7 +74,32 @@ SessionResult RunAutoplaySession(Runtime& runtime, const SessionOptions& options
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   float frameTime = options.frameTime;
+  // Moments worth a picture, taken once each, a little after the goal begins so the screen shows it.
+  struct Shot {
+    const char* goal;
+    const char* file;
+    double delay;
+    double since = -1;
+    bool taken = false;
+  } shots[] = {{"type the code", "autoplay-typing-the-code.png", 0.7},
+               {"hide from the ghost", "autoplay-hiding-from-the-ghost.png", 1.0},
+               {"pick the lock of gate 30 (holding)", "autoplay-picking-the-gate.png", 1.4}};
   while (!player.Done() && scene.GetClock().Now() < limit) {
+    if (!options.shotsDir.empty()) {
+      for (Shot& s : shots) {
+        if (s.taken) continue;
+        if (player.Goal() != s.goal) {
+          s.since = -1;
+          continue;
+        }
+        double now = scene.GetClock().Now();
+        if (s.since < 0) s.since = now;
+        if (now - s.since >= s.delay) {
+          s.taken = WriteScreenshotPng(scene, options.shotsDir + "/" + s.file);
+          if (s.taken) out << "autoplay: wrote " << options.shotsDir << "/" << s.file << "\n";
+        }
+      }
+    }
     auto t0 = Clock::now();
     runtime.RunFrame(frameTime);
     auto t1 = Clock::now();

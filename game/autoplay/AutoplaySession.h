@@ -27,6 +27,7 @@ struct SessionOptions {
   std::string reportPath;          // write the runs as JSON here
   bool soakTable = false;          // print the soak table at the end
   uint32_t seed = 1;               // for the script's header
+  std::string shotsDir;             // windowed: screenshots of typing the code, hiding, picking the gate
   double maxGameSeconds = 0;       // stop the session at this clock time (0: when the runs are done)
 };
 
