@@ -8,16 +8,20 @@
 #include <string>
 
 #include "app/AutoplayMain.h"
-#include "engine/input/InputScript.h"
+#include "engine/core/AssetPath.h"
+#include "engine/input/InputModule.h"
 #include "engine/level/SceneDump.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/RenderModule.h"
 #include "engine/runtime/Runtime.h"
 #include "game/GameModule.h"
 
 namespace {
 
-constexpr const char* kVersion = "0.1.0";
+// Written once, in the top CMakeLists.txt (project name and version).
+constexpr const char* kProductName = NL_PRODUCT_NAME;
+constexpr const char* kOrganisation = NL_ORGANISATION;
+constexpr const char* kVersion = NL_VERSION;
 
 struct Args {
   bool headless = false;
@@ -60,7 +64,7 @@ bool ParseArgs(int argc, char** argv, Args& a) {
       return argv[++i];
     };
     if (s == "--help" || s == "-h") { PrintHelp(); std::exit(0); }
-    else if (s == "--version") { std::cout << "Nightlatch " << kVersion << "\n"; std::exit(0); }
+    else if (s == "--version") { std::cout << kProductName << " " << kVersion << "\n"; std::exit(0); }
     else if (s == "--headless") a.headless = true;
     else if (s == "--fullscreen") a.fullscreen = true;
     else if (s == "--list-operations") { a.listOperations = true; a.headless = true; a.frames = 0; }
@@ -108,6 +112,7 @@ int main(int argc, char** argv) {
   options.prefsDir = args.prefsDir;
   if (args.autoplay.on && args.prefsDir.empty() && !std::getenv("NIGHTLATCH_PREFS_DIR"))
     options.prefsDir = nl::app::MakeAutoplayPrefs(args.autoplay);
+  options.app = {kProductName, kOrganisation, kVersion};
   options.registerGame = nl::game::RegisterGameComponents;
   nl::Runtime runtime(options);
   if (args.listOperations) {

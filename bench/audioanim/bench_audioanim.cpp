@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/anim/Animation.h"
+#include "engine/anim/AnimModule.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"

@@ -27,6 +27,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/bullet/BulletPhysicsWorld.h"
+#include "engine/nav/NavModule.h"
+#include "engine/physics/PhysicsModule.h"
 
 namespace nl {
 namespace {
@@ -199,7 +201,7 @@ void BM_Path_Ours(benchmark::State& state) {
 
 void BM_Path_Bare(benchmark::State& state) {
   World& w = TheWorld();
-  DetourNavigation& d = w.nav->Backend();
+  auto& d = static_cast<DetourNavigation&>(w.nav->Backend());
   dtNavMeshQuery* query = d.Query();
   const dtQueryFilter& filter = d.Filter();
   dtPolyRef polys[DetourNavigation::kMaxPathPolys];

@@ -18,6 +18,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/RenderModule.h"
+#include "engine/platform/PlatformModule.h"
 
 namespace nl {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/anim/Animation.h"
+#include "engine/anim/AnimModule.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/ComponentRegistry.h"

@@ -1,3 +1,4 @@
+#include "engine/core/AssetPath.h"
 #include "engine/anim/ControllerLibrary.h"
 
 #include <cstdlib>
@@ -12,13 +13,7 @@ namespace nl {
 namespace fs = std::filesystem;
 
 std::string DefaultControllerDir() {
-  if (const char* env = std::getenv("NIGHTLATCH_ASSETS"); env && *env) return (fs::path(env) / "anim").string();
-  if (fs::exists("assets/levels")) return "assets/anim";
-#ifdef NL_SOURCE_ASSETS_DIR
-  return std::string(NL_SOURCE_ASSETS_DIR) + "/anim";
-#else
-  return "assets/anim";
-#endif
+  return AssetPath("anim");
 }
 
 std::shared_ptr<const AnimatorController> ControllerLibrary::Load(const std::string& name, std::string* error) {

@@ -1,3 +1,4 @@
+#include "engine/core/AssetPath.h"
 #include "engine/audio/ClipLibrary.h"
 
 #include <cstdlib>
@@ -15,13 +16,7 @@ namespace nl {
 namespace fs = std::filesystem;
 
 std::string DefaultClipsFile() {
-  if (const char* env = std::getenv("NIGHTLATCH_ASSETS"); env && *env) return (fs::path(env) / "audio/clips.json").string();
-  if (fs::exists("assets/audio/clips.json")) return "assets/audio/clips.json";
-#ifdef NL_SOURCE_ASSETS_DIR
-  return std::string(NL_SOURCE_ASSETS_DIR) + "/audio/clips.json";
-#else
-  return "assets/audio/clips.json";
-#endif
+  return AssetPath("audio/clips.json");
 }
 
 std::optional<std::string> ClipLibrary::LoadFile(const std::string& path) {

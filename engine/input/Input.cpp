@@ -5,8 +5,6 @@
 
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
-#include "engine/input/InputScript.h"
-#include "engine/input/ScriptedInput.h"
 
 namespace nl {
 
@@ -17,11 +15,7 @@ constexpr float kStickDeadZone = 0.25f;
 constexpr float kPadReach = 0.9f;
 }  // namespace
 
-Input::Input() {
-  auto scripted = std::make_unique<ScriptedInput>();
-  scripted_ = scripted.get();
-  backends_.push_back(std::move(scripted));
-}
+Input::Input() = default;
 
 Input::~Input() = default;
 
@@ -47,7 +41,7 @@ void Input::StopTextInput() {
   for (auto& b : backends_) b->StopTextInput();
 }
 
-void Input::PlayScript(std::unique_ptr<InputScriptPlayer> player) { script_ = std::move(player); }
+void Input::PlayScript(std::unique_ptr<InputReplay> player) { script_ = std::move(player); }
 
 WidgetLocation Input::LocateWidget(const std::string& name) const {
   if (!locator_) return {std::nullopt, "no user interface is installed to find \"" + name + "\""};

@@ -24,8 +24,20 @@
 
 namespace nl {
 
+class Input;
 class ScriptedInput;
-class InputScriptPlayer;
+
+// A replay that queues its due events on the scripted backend at the start of each poll (the text
+// scripts of engine/input/scripted/InputScript.h).
+class InputReplay {
+ public:
+  virtual ~InputReplay() = default;
+  // Queues every event due at `now` (seconds); calls written in the replay run on `scene`.
+  virtual void Emit(double now, Input& input, Scene* scene) = 0;
+  virtual bool Finished() const = 0;
+  // Problems met while replaying, e.g. a click on a widget that is not on screen ("<name>:<line>: ...").
+  virtual const std::vector<std::string>& Errors() const = 0;
+};
 
 // Where a named widget is on screen, for scripted clicks: its centre in pixels, or why it cannot be tapped.
 struct WidgetLocation {
@@ -71,8 +83,10 @@ class Input : public Subsystem {
   void SetScreenSize(Vec2 pixels) { screen_ = pixels; }
   Vec2 ScreenSize() const { return screen_; }
 
-  // Backends. The scripted backend always exists (tests and replays write to it).
+  // Backends. InstallInput always adds the scripted one (tests and replays write to it) and names it
+  // with SetScripted.
   void AddBackend(std::unique_ptr<InputBackend> backend);
+  void SetScripted(ScriptedInput* scripted) { scripted_ = scripted; }
   ScriptedInput& Scripted() { return *scripted_; }
   template <class T>
   T* Backend() const {
@@ -83,8 +97,8 @@ class Input : public Subsystem {
 
   // Replays a script (see InputScript.h); clicks by object name are located through the locator the
   // UI installs. Errors met while replaying (an unknown widget) are kept here and printed to stderr.
-  void PlayScript(std::unique_ptr<InputScriptPlayer> player);
-  InputScriptPlayer* Script() const { return script_.get(); }
+  void PlayScript(std::unique_ptr<InputReplay> player);
+  InputReplay* Script() const { return script_.get(); }
   void SetWidgetLocator(std::function<WidgetLocation(const std::string& name)> f) { locator_ = std::move(f); }
   WidgetLocation LocateWidget(const std::string& name) const;
 
@@ -108,7 +122,7 @@ class Input : public Subsystem {
   std::vector<std::unique_ptr<InputBackend>> backends_;
   size_t connected_ = 0;  // backends_[0, connected_) are connected
   ScriptedInput* scripted_ = nullptr;
-  std::unique_ptr<InputScriptPlayer> script_;
+  std::unique_ptr<InputReplay> script_;
   std::function<WidgetLocation(const std::string&)> locator_;
   std::vector<InputEvent> events_;
   std::array<bool, static_cast<size_t>(Key::Count)> keyDown_{};

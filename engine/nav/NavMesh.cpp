@@ -8,13 +8,13 @@
 #include "engine/core/SceneObject.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSettings.h"
-#include "engine/nav/detour/DetourNavigation.h"
+#include "engine/nav/NavBackend.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 
 namespace nl {
 
-NavMesh::NavMesh(Scene& scene) : scene_(scene), impl_(std::make_unique<DetourNavigation>()) {}
+NavMesh::NavMesh(Scene& scene, std::unique_ptr<NavBackend> backend) : scene_(scene), impl_(std::move(backend)) {}
 
 NavMesh::~NavMesh() = default;
 
@@ -95,11 +95,6 @@ void NavMesh::Unregister(NavMeshAgent& agent) {
   agents_.erase(std::remove(agents_.begin(), agents_.end(), &agent), agents_.end());
   delete agent.link_.state;
   agent.link_.Reset();
-}
-
-NavMesh& InstallNavigation(Scene& scene) {
-  if (NavMesh* n = scene.Get<NavMesh>()) return *n;
-  return static_cast<NavMesh&>(scene.AddSubsystem(std::make_unique<NavMesh>(scene)));
 }
 
 }  // namespace nl

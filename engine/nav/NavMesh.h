@@ -14,7 +14,7 @@
 
 namespace nl {
 
-class DetourNavigation;
+class NavBackend;
 class NavMeshAgent;
 class Scene;
 
@@ -27,7 +27,7 @@ struct NavMeshPath {
 
 class NavMesh : public Subsystem {
  public:
-  explicit NavMesh(Scene& scene);
+  NavMesh(Scene& scene, std::unique_ptr<NavBackend> backend);
   ~NavMesh() override;
 
   // (Re)builds the mesh from the scene's colliders now. Returns false when there is no walkable
@@ -53,21 +53,15 @@ class NavMesh : public Subsystem {
   void Register(NavMeshAgent& agent);
   void Unregister(NavMeshAgent& agent);
 
-  // The Recast/Detour backend, for benchmarks and backend tests that compare against the bare library.
-  DetourNavigation& Backend() const { return *impl_; }
+  // The library backend, for benchmarks and backend tests that compare against the bare library.
+  NavBackend& Backend() const { return *impl_; }
 
  private:
   Scene& scene_;
-  std::unique_ptr<DetourNavigation> impl_;
+  std::unique_ptr<NavBackend> impl_;
   std::vector<NavMeshAgent*> agents_;
   std::string lastError_;
   float buildMs_ = 0;
 };
-
-// Adds a NavMesh to the scene (once).
-NavMesh& InstallNavigation(Scene& scene);
-
-class ComponentRegistry;
-void RegisterNavComponents(ComponentRegistry& registry);
 
 }  // namespace nl

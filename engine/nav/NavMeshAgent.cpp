@@ -3,7 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/nav/NavMesh.h"
-#include "engine/nav/detour/DetourNavigation.h"
+#include "engine/nav/NavBackend.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace nl {
@@ -37,7 +37,7 @@ void NavMeshAgent::ResetPath() {
 
 bool NavMeshAgent::Warp(const Vec3& position) {
   if (!link_.state) return false;
-  AgentState& a = *link_.state;
+  NavAgentState& a = *link_.state;
   if (!link_.mesh->Backend().Place(a, position)) return false;
   Transform& t = GetTransform();
   t.SetPosition(a.position + Vec3{0, baseOffset, 0});

@@ -11,7 +11,7 @@
 namespace nl {
 
 class NavMesh;
-struct AgentState;
+struct NavAgentState;
 
 class NavMeshAgent : public ComponentOf<NavMeshAgent> {
  public:
@@ -46,7 +46,7 @@ class NavMeshAgent : public ComponentOf<NavMeshAgent> {
 
   // Backend bookkeeping; not for game code. Never copied with the component.
   struct StateLink {
-    AgentState* state = nullptr;
+    NavAgentState* state = nullptr;
     NavMesh* mesh = nullptr;
     StateLink() = default;
     StateLink(const StateLink&) {}

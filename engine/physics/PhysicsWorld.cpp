@@ -81,9 +81,4 @@ uint32_t PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& displa
   return impl_->MoveCharacter(cc, displacement, velocity);
 }
 
-PhysicsWorld& InstallPhysics(Scene& scene) {
-  if (PhysicsWorld* w = scene.Get<PhysicsWorld>()) return *w;
-  return static_cast<PhysicsWorld&>(scene.AddSubsystem(std::make_unique<PhysicsWorld>(scene)));
-}
-
 }  // namespace nl

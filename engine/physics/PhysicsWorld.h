@@ -90,10 +90,4 @@ class PhysicsWorld : public Subsystem {
   uint64_t steps_ = 0;
 };
 
-// Adds a PhysicsWorld to the scene (once); colliders enabled before it are picked up at level load.
-PhysicsWorld& InstallPhysics(Scene& scene);
-
-class ComponentRegistry;
-void RegisterPhysicsComponents(ComponentRegistry& registry);
-
 }  // namespace nl

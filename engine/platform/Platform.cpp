@@ -7,12 +7,6 @@
 
 namespace nl {
 
-#ifndef NL_VERSION
-#define NL_VERSION "0.0.0"
-#endif
-
-const char* Platform::Version() { return NL_VERSION; }
-
 ScreenOrientation Platform::Orientation() const {
   return screenWidth_ >= screenHeight_ ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
 }

@@ -2,7 +2,8 @@
 // the game sees, the render resolution it may lower, the system language, product name and version,
 // today's date, opening links, quitting, and going to the background and back.
 //
-// One Platform subsystem per scene (`scene.Get<Platform>()`), installed by InstallPlatform:
+// One Platform subsystem per scene (`scene.Get<Platform>()`), installed by InstallPlatform
+// (engine/platform/PlatformModule.h):
 //   Windowed   an SDL window (1280 x 720 resizable by default, --fullscreen, F11 toggles) with a GL
 //              3.3 core context, or GLES 3.0 where only that exists
 //   Offscreen  the same over SDL's offscreen video driver: a real GL(ES) context with no display, for
@@ -18,6 +19,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Subsystem.h"
+#include "engine/platform/FontFiles.h"
 #include "engine/platform/PlatformEvents.h"
 
 namespace nl {
@@ -39,6 +41,13 @@ struct LocalDate {
 
 enum class PlatformMode { Windowed, Offscreen, Null };
 
+// Who the running program is: the app passes its own, so the engine names no product.
+struct AppIdentity {
+  std::string productName = "Game";  // window title, and the preference folder's name
+  std::string organisation;           // the preference folder's parent (empty: none)
+  std::string version = "0.0.0";     // "major.minor.patch"
+};
+
 struct PlatformOptions {
   PlatformMode mode = PlatformMode::Windowed;
   int windowWidth = 1280;   // pixels; the window is resizable
@@ -47,13 +56,16 @@ struct PlatformOptions {
   bool vsync = true;        // windowed only
   bool gles = false;        // ask for OpenGL ES 3.0 first, as phones have (desktop GL is the fallback)
   std::string prefsDir;     // overrides the preferences folder (empty: SDL_GetPrefPath)
+  AppIdentity app;
+  FontFiles fonts;          // the system's fonts the UI draws with
 };
 
 class Platform : public Subsystem {
  public:
-  static constexpr const char* kProductName = "Nightlatch";
-  static constexpr const char* kOrganisation = "Orvik";
-  static const char* Version();  // "major.minor.patch" of this build
+  const std::string& ProductName() const { return options_.app.productName; }
+  const std::string& Organisation() const { return options_.app.organisation; }
+  const std::string& Version() const { return options_.app.version; }  // "major.minor.patch"
+  const FontFiles& SystemFonts() const { return options_.fonts; }
 
   // --- Screen -------------------------------------------------------------------------------------
   // The screen size the game sees, in pixels: the window's drawable size, scaled down after a
@@ -106,7 +118,7 @@ class Platform : public Subsystem {
   PlatformMode Mode() const { return mode_; }
 
  protected:
-  explicit Platform(PlatformMode mode) : mode_(mode) {}
+  explicit Platform(const PlatformOptions& options) : mode_(options.mode), options_(options) {}
   // Backends: record a new drawable size (recomputes the screen size) and report an event.
   void SetDrawableSize(int width, int height);
   // The window's size in the units SDL reports mouse positions in (defaults to the drawable size).
@@ -117,6 +129,7 @@ class Platform : public Subsystem {
   virtual void ApplyFullscreen(bool on) {}
 
   PlatformMode mode_;
+  PlatformOptions options_;
   bool fullscreen_ = false;
 
  private:
@@ -131,11 +144,6 @@ class Platform : public Subsystem {
   std::vector<PlatformEvent> events_;
   std::vector<PlatformEventListener*> listeners_;
 };
-
-// Adds the platform subsystem of the given mode to the scene and returns it. A Windowed or Offscreen
-// platform whose window or context cannot be created falls back to Null with a message on stderr, so
-// the game still runs (headless).
-Platform& InstallPlatform(Scene& scene, const PlatformOptions& options);
 
 // "de", "de_DE", "de-AT", "pt_BR" ... to the English name of the language ("German", "Portuguese");
 // an empty or unknown code gives "Unknown".

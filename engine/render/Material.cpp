@@ -1,3 +1,4 @@
+#include "engine/core/AssetPath.h"
 #include "engine/render/Material.h"
 
 #include <cstdio>
@@ -141,14 +142,7 @@ const Material* MaterialLibrary::Find(const std::string& name) const {
 }
 
 std::string DefaultMaterialsFile() {
-  namespace fs = std::filesystem;
-  if (const char* env = std::getenv("NIGHTLATCH_ASSETS"); env && *env) return std::string(env) + "/materials/materials.json";
-  if (fs::exists("assets/materials/materials.json")) return "assets/materials/materials.json";
-#ifdef NL_SOURCE_ASSETS_DIR
-  return std::string(NL_SOURCE_ASSETS_DIR) + "/materials/materials.json";
-#else
-  return "assets/materials/materials.json";
-#endif
+  return AssetPath("materials/materials.json");
 }
 
 MaterialLibrary& Materials() {

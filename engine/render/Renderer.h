@@ -150,19 +150,8 @@ class Renderer : public Subsystem {
   Scene* scene_ = nullptr;
 };
 
-// Adds the renderer to the scene: the GL backend when asked (or Auto and the scene's Platform has a GL
-// context), else null. Components already enabled in the scene are picked up.
-Renderer& InstallRenderer(Scene& scene, const RenderOptions& options = {});
-
-// Registers Camera, MeshRenderer, Light, RenderSettings, BloomEffect and ParticleEffect.
-void RegisterRenderComponents(ComponentRegistry& registry);
-
 // Quality helpers for game code; no-ops (level 0 read) without a renderer.
 void SetQualityLevel(Scene& scene, int level, bool applyExpensiveChanges = true);
 int GetQualityLevel(const Scene& scene);
-
-// Reads back the last frame and writes it as a PNG. False (with a message on stderr) when there is no GL
-// renderer or the file cannot be written.
-bool WriteScreenshotPng(Scene& scene, const std::string& path);
 
 }  // namespace nl

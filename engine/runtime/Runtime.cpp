@@ -3,30 +3,20 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/anim/AnimModule.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/input/InputModule.h"
 #include "engine/level/LevelLoader.h"
-#include "engine/anim/Animation.h"
-#include "engine/audio/Audio.h"
-#include "engine/input/InstallInput.h"
-#include "engine/nav/NavMesh.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/Platform.h"
-#include "engine/render/Renderer.h"
-#include "engine/ui/Ui.h"
+#include "engine/nav/NavModule.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/platform/PlatformModule.h"
+#include "engine/render/RenderModule.h"
 #include "engine/services/Analytics.h"
+#include "engine/ui/UiModule.h"
 
 namespace nl {
 
 namespace fs = std::filesystem;
-
-std::string AssetsDir() {
-  if (const char* env = std::getenv("NIGHTLATCH_ASSETS"); env && *env) return env;
-  if (fs::exists("assets/levels")) return "assets";
-#ifdef NL_SOURCE_ASSETS_DIR
-  return NL_SOURCE_ASSETS_DIR;
-#else
-  return "assets";
-#endif
-}
 
 Runtime::Runtime(RuntimeOptions options)
     : options_(std::move(options)), scene_(std::make_unique<Scene>()), loop_(*scene_) {
@@ -44,6 +34,7 @@ Runtime::Runtime(RuntimeOptions options)
   po.windowHeight = options_.windowHeight;
   po.fullscreen = options_.fullscreen;
   po.prefsDir = dir;
+  po.app = options_.app;
   Platform& platform = InstallPlatform(scene, po);
   if (dir.empty()) dir = platform.PrefPath();  // the user's preference folder
 

@@ -9,9 +9,11 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/AssetPath.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Platform.h"
 
 namespace nl {
 
@@ -24,6 +26,7 @@ struct RuntimeOptions {
   int windowHeight = 720;
   uint32_t seed = 1;
   std::string prefsDir;        // empty: $NIGHTLATCH_PREFS_DIR, else the platform's preference folder
+  AppIdentity app;             // the product's name, organisation and version (window title, prefs folder)
   std::function<void(ComponentRegistry&)> registerGame;  // the game's component classes
 };
 
@@ -55,8 +58,5 @@ class Runtime {
   std::string prefsFile_;
   std::optional<std::string> startupError_;
 };
-
-// Where the game's data files are: $NIGHTLATCH_ASSETS, else ./assets, else the source tree's assets.
-std::string AssetsDir();
 
 }  // namespace nl

@@ -1,8 +1,9 @@
-// Fonts and rendered strings. One font family (Noto Sans CJK, face 0) draws Latin, Cyrillic, kana and
-// kanji, Hangul and the no-break space. Strings are rendered to coverage bitmaps (white, tinted when
-// drawn) and cached by (style, pixel size, wrap width, alignment, text); the cache is evicted by bytes,
-// least recently used first. Measuring uses the same rendering, so a measured size is exactly what is
-// drawn; it needs no window or GL context. Main thread only.
+// Fonts and rendered strings. One font family (the platform's FontFiles) draws Latin, Cyrillic, kana and
+// kanji, Hangul and the no-break space. Strings are rendered by a FontRasterizer (SDL_ttf in
+// engine/ui/ttf/) to coverage bitmaps (white, tinted when drawn) and cached by (style, pixel size, wrap
+// width, alignment, text); the cache is evicted by bytes, least recently used first. Measuring uses the
+// same rendering, so a measured size is exactly what is drawn; it needs no window or GL context. Main
+// thread only.
 #pragma once
 
 #include <cstddef>
@@ -15,17 +16,12 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/platform/FontFiles.h"
 
 namespace nl {
 
 enum class FontStyle { Normal, Bold };
 enum class TextHAlign { Left, Center, Right };
-
-struct FontPaths {
-  std::string regular = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
-  std::string bold = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
-  int face = 0;  // 0: Japanese, which also covers Latin, Cyrillic and Hangul
-};
 
 struct TextKey {
   std::string text;
@@ -47,16 +43,30 @@ struct TextBitmap {
   size_t Bytes() const { return alpha.size(); }
 };
 
+// Draws strings with a font library; behind Fonts, which caches what it draws.
+class FontRasterizer {
+ public:
+  virtual ~FontRasterizer() = default;
+  // False when the font file could not be opened (Error() says why).
+  virtual bool Available() = 0;
+  virtual const std::string& Error() const = 0;
+  virtual int LineHeight(int pixelSize, FontStyle style) = 0;
+  virtual bool HasGlyphs(const std::string& utf8) = 0;
+  // The string's coverage bitmap; false when there is no font or nothing to draw.
+  virtual bool Rasterize(const TextKey& key, TextBitmap& out) = 0;
+};
+
 class Fonts {
  public:
-  explicit Fonts(FontPaths paths = {});
+  // `rasterizer` null: nothing is available and every size is zero.
+  explicit Fonts(std::unique_ptr<FontRasterizer> rasterizer);
   ~Fonts();
   Fonts(const Fonts&) = delete;
   Fonts& operator=(const Fonts&) = delete;
 
   // False when the font file could not be opened (Error() says why); measuring then returns zero sizes.
   bool Available() const;
-  const std::string& Error() const { return error_; }
+  const std::string& Error() const;
 
   // The size of the rendered string in pixels (0 x 0 for an empty one).
   Vec2 Measure(const TextKey& key);
@@ -75,15 +85,9 @@ class Fonts {
   size_t CachedStrings() const { return lru_.size(); }
 
  private:
-  struct Face;
-  Face* FaceFor(int pixelSize, FontStyle style);
   void Evict();
 
-  FontPaths paths_;
-  std::string error_;
-  bool triedOpen_ = false;
-  bool ttfInitialised_ = false;
-  std::map<std::pair<int, int>, std::unique_ptr<Face>> faces_;  // (style, size)
+  std::unique_ptr<FontRasterizer> rasterizer_;
   struct Cached {
     TextKey key;
     TextBitmap bitmap;

@@ -11,7 +11,7 @@ namespace nl {
 
 Fonts& FontsOf(const Scene& scene) {
   if (UiSystem* ui = scene.Get<UiSystem>()) return ui->GetFonts();
-  static Fonts shared;
+  static Fonts shared(nullptr);  // no UI subsystem: nothing to measure with
   return shared;
 }
 

@@ -1,6 +1,6 @@
 // What the UI system asks a drawing backend to draw in one frame: a flat list of quads in drawing order
-// (layers by sort order, parents before children). The null backend keeps it for tests; the GL backend
-// turns it into textured quads.
+// (layers by sort order, parents before children). The null backend (engine/ui/null/) keeps it for tests;
+// the renderer backend (engine/ui/render/) turns it into textured quads.
 #pragma once
 
 #include <optional>
@@ -63,27 +63,6 @@ class UiRenderer {
   virtual bool WantsDrawList() const { return true; }
   virtual void Render(const UiDrawList& list, Vec2 screenPixels, Fonts& fonts) = 0;
   virtual void Shutdown() {}
-};
-
-// Draws nothing; with `record` it keeps the last frame's list so tests can see what would be drawn.
-class NullUiRenderer : public UiRenderer {
- public:
-  explicit NullUiRenderer(bool record = false) : record(record) {}
-  bool WantsDrawList() const override { return record; }
-  void Render(const UiDrawList& list, Vec2 screen, Fonts&) override {
-    if (record) last = list;
-    ++frames;
-  }
-  // The last drawn command of an object, or nullptr.
-  const UiDrawCommand* Find(const std::string& object, UiDrawCommand::Kind kind = UiDrawCommand::Kind::Image) const {
-    const UiDrawCommand* found = nullptr;
-    for (auto& c : last)
-      if (c.object == object && c.kind == kind) found = &c;
-    return found;
-  }
-  bool record;
-  UiDrawList last;
-  int frames = 0;
 };
 
 }  // namespace nl

@@ -36,10 +36,8 @@ Rect UiDrawCommand::Bounds() const {
   return l.ScreenBounds();
 }
 
-UiSystem::UiSystem(Scene& scene, std::unique_ptr<UiRenderer> renderer, FontPaths fonts)
-    : scene_(scene), renderer_(std::move(renderer)), fonts_(std::make_unique<Fonts>(std::move(fonts))) {
-  if (!renderer_) renderer_ = std::make_unique<NullUiRenderer>();
-}
+UiSystem::UiSystem(Scene& scene, std::unique_ptr<UiRenderer> renderer, std::unique_ptr<Fonts> fonts)
+    : scene_(scene), renderer_(std::move(renderer)), fonts_(std::move(fonts)) {}
 
 UiSystem::~UiSystem() = default;
 

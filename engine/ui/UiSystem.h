@@ -39,7 +39,8 @@ struct UiHit {
 
 class UiSystem : public Subsystem {
  public:
-  UiSystem(Scene& scene, std::unique_ptr<UiRenderer> renderer, FontPaths fonts = {});
+  // `renderer` and `fonts` must not be null (InstallUi picks them).
+  UiSystem(Scene& scene, std::unique_ptr<UiRenderer> renderer, std::unique_ptr<Fonts> fonts);
   ~UiSystem() override;
 
   // The screen the layers cover, in pixels; follows the platform every frame when there is one.
@@ -65,7 +66,6 @@ class UiSystem : public Subsystem {
   const UiDrawList& BuildDrawList();
   UiRenderer& Renderer() { return *renderer_; }
   // The null backend when it is the one in use (tests read what was drawn from it).
-  NullUiRenderer* Recorder() { return dynamic_cast<NullUiRenderer*>(renderer_.get()); }
   // Draws the layers now through the backend's Render; OnRender calls it unless the backend draws in
   // another subsystem's pass (the renderer's overlay).
   void DrawOverlay();

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "engine/platform/Platform.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/RenderModule.h"
 #include "engine/runtime/Runtime.h"
 
 namespace nl::autoplay {

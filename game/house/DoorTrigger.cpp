@@ -1,5 +1,6 @@
 #include "game/house/DoorTrigger.h"
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "game/house/Door.h"
@@ -35,5 +36,7 @@ void DoorTrigger::OnTriggerExit(Collider& other) {
   Door* door = GetDoor();
   if (door && door->doorState) door->OpenCloseDoorEnemy();
 }
+
+void DoorTrigger::Describe(ClassBuilder<DoorTrigger>& b) { b.Field("doorRef", &DoorTrigger::doorRef); }
 
 }  // namespace nl::game

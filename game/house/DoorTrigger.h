@@ -7,12 +7,20 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace nl {
+template <class T>
+class ClassBuilder;
+}  // namespace nl
+
 namespace nl::game {
 
 class Door;
 
 class DoorTrigger : public ComponentOf<DoorTrigger> {
  public:
+  // The fields the level sets and the operations it may bind.
+  static void Describe(ClassBuilder<DoorTrigger>& b);
+
   Ref<Door> doorRef;  // the Door of the first child, taken at the first frame
 
   void Start() override;

@@ -14,7 +14,7 @@ namespace nl::game {
 void RegisterHouseModule(ComponentRegistry& registry) {
   registry.Register<EnemyManager>("EnemyManager", &EnemyManager::Describe);
   registry.Register<Door>("Door", &Door::Describe);
-  registry.Register<DoorTrigger>("DoorTrigger");
+  registry.Register<DoorTrigger>("DoorTrigger", &DoorTrigger::Describe);
   registry.Register<TrapManager>("TrapManager", &TrapManager::Describe);
   registry.Register<SpastaiManager>("SpastaiManager", &SpastaiManager::Describe);
   registry.Register<SecretMygtukas>("SecretMygtukas", &SecretMygtukas::Describe);

@@ -258,13 +258,14 @@ bool DetourNavigation::CalculatePath(const Vec3& from, const Vec3& to, NavMeshPa
   return true;
 }
 
-std::unique_ptr<AgentState> DetourNavigation::CreateAgent() const {
+std::unique_ptr<NavAgentState> DetourNavigation::CreateAgent() const {
   auto a = std::make_unique<AgentState>();
   a->corridor.init(kMaxPathPolys);
   return a;
 }
 
-bool DetourNavigation::Place(AgentState& a, const Vec3& position) const {
+bool DetourNavigation::Place(NavAgentState& state, const Vec3& position) const {
+  AgentState& a = static_cast<AgentState&>(state);
   dtPolyRef ref;
   Vec3 p;
   if (!Nearest(position, extents_, ref, p)) return false;  // stays where it was
@@ -277,7 +278,8 @@ bool DetourNavigation::Place(AgentState& a, const Vec3& position) const {
   return true;
 }
 
-bool DetourNavigation::SetDestination(AgentState& a, const Vec3& target) const {
+bool DetourNavigation::SetDestination(NavAgentState& state, const Vec3& target) const {
+  AgentState& a = static_cast<AgentState&>(state);
   if (!a.onMesh || !query_) return false;
   dtPolyRef endRef;
   Vec3 end;
@@ -297,7 +299,8 @@ bool DetourNavigation::SetDestination(AgentState& a, const Vec3& target) const {
   return true;
 }
 
-void DetourNavigation::ResetPath(AgentState& a) const {
+void DetourNavigation::ResetPath(NavAgentState& state) const {
+  AgentState& a = static_cast<AgentState&>(state);
   a.hasPath = false;
   a.velocity = {};
   a.remaining = 0;
@@ -319,7 +322,8 @@ float DetourNavigation::RemainingOf(AgentState& a, float* corners, unsigned char
   return sum;
 }
 
-void DetourNavigation::UpdateAgent(NavMeshAgent& agent, AgentState& a, float dt) const {
+void DetourNavigation::UpdateAgent(NavMeshAgent& agent, NavAgentState& state, float dt) const {
+  AgentState& a = static_cast<AgentState&>(state);
   if (!a.onMesh || !query_) return;
   Transform& t = agent.Object().GetTransform();
   const Vec3 up{0, agent.baseOffset, 0};

@@ -5,7 +5,14 @@
 
 namespace nl {
 
-NullPlatform::NullPlatform(const PlatformOptions& options) : Platform(PlatformMode::Null) {
+namespace {
+PlatformOptions WithMode(PlatformOptions options, PlatformMode mode) {
+  options.mode = mode;
+  return options;
+}
+}  // namespace
+
+NullPlatform::NullPlatform(const PlatformOptions& options) : Platform(WithMode(options, PlatformMode::Null)) {
   prefsDir_ = options.prefsDir;
   fullscreen_ = options.fullscreen;
   SetDrawableSize(options.windowWidth, options.windowHeight);

@@ -19,7 +19,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options,
   // Gamepads are optional: a machine without the subsystem still plays with keys and mouse.
   SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 
-  std::unique_ptr<SdlPlatform> p(new SdlPlatform(options.mode));
+  std::unique_ptr<SdlPlatform> p(new SdlPlatform(options));
   p->prefsDir_ = options.prefsDir;
   std::string firstError, secondError;
   if (!p->CreateWindowAndContext(options, options.gles, firstError) &&
@@ -58,7 +58,7 @@ bool SdlPlatform::CreateWindowAndContext(const PlatformOptions& options, bool gl
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.mode == PlatformMode::Offscreen) flags |= SDL_WINDOW_HIDDEN;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(kProductName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  window_ = SDL_CreateWindow(ProductName().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              std::max(1, options.windowWidth), std::max(1, options.windowHeight), flags);
   if (!window_) {
     error = SDL_GetError();
@@ -137,7 +137,7 @@ std::string SdlPlatform::PrefPath() const {
     if (dir.back() != '/') dir += '/';
     return dir;
   }
-  char* path = SDL_GetPrefPath(kOrganisation, kProductName);
+  char* path = SDL_GetPrefPath(Organisation().c_str(), ProductName().c_str());
   if (!path) return "./";
   std::string out = path;
   SDL_free(path);

@@ -40,7 +40,7 @@ class SdlPlatform : public Platform, public SdlEventSource {
   void HandleEvent(const SDL_Event& event);
 
  private:
-  explicit SdlPlatform(PlatformMode mode) : Platform(mode) {}
+  explicit SdlPlatform(const PlatformOptions& options) : Platform(options) {}
   bool CreateWindowAndContext(const PlatformOptions& options, bool gles, std::string& error);
   void DestroyWindowAndContext();
   void RefreshLanguage();

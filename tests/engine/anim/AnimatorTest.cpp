@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/anim/Animation.h"
+#include "engine/anim/AnimModule.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/ComponentRegistry.h"

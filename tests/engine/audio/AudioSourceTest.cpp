@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/audio/Audio.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"

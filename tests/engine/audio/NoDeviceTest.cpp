@@ -2,7 +2,7 @@
 // their state.
 #include <gtest/gtest.h>
 
-#include "engine/audio/Audio.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/FrameLoop.h"

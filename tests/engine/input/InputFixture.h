@@ -6,8 +6,8 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-#include "engine/input/InstallInput.h"
-#include "engine/input/ScriptedInput.h"
+#include "engine/input/InputModule.h"
+#include "engine/input/scripted/ScriptedInput.h"
 
 namespace nl::test {
 

@@ -1,8 +1,9 @@
 #include <fstream>
 
-#include "engine/input/InputScript.h"
+#include "engine/input/scripted/InputScript.h"
 #include "tests/engine/input/InputFixture.h"
 #include "tests/support/ProbeComponents.h"
+#include "engine/input/InputModule.h"
 
 namespace nl::test {
 namespace {

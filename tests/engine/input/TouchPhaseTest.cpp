@@ -4,6 +4,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/null/NullPlatform.h"
 #include "tests/engine/input/InputFixture.h"
+#include "engine/platform/PlatformModule.h"
 
 namespace nl::test {
 namespace {

@@ -21,6 +21,8 @@
 #include "engine/physics/ControllerColliderHit.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/nav/NavModule.h"
+#include "engine/physics/PhysicsModule.h"
 
 namespace nl::test {
 

@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/null/NullPlatform.h"
+#include "engine/platform/PlatformModule.h"
 
 namespace nl {
 namespace {
@@ -107,6 +108,18 @@ TEST(NullPlatform, BackgroundAndForegroundReachListenersOnceAndStayReadableForTh
   EXPECT_EQ(p.EventsThisFrame().back().type, PlatformEventType::QuitRequested);
 }
 
+TEST(NullPlatform, ReportsTheIdentityAndFontsTheAppGaveIt) {
+  Scene scene;
+  PlatformOptions options{.mode = PlatformMode::Null};
+  options.app = {"Lantern", "Moth Works", "2.5.1"};
+  options.fonts.regular = "/fonts/a.ttf";
+  Platform& p = InstallPlatform(scene, options);
+  EXPECT_EQ(p.ProductName(), "Lantern");
+  EXPECT_EQ(p.Organisation(), "Moth Works");
+  EXPECT_EQ(p.Version(), "2.5.1");
+  EXPECT_EQ(p.SystemFonts().regular, "/fonts/a.ttf");
+}
+
 TEST(NullPlatform, RecordsLinksAndReportsTheStateATestGaveIt) {
   Scene scene;
   InstallPlatform(scene, {.mode = PlatformMode::Null});
@@ -121,8 +134,6 @@ TEST(NullPlatform, RecordsLinksAndReportsTheStateATestGaveIt) {
   p->SetOpenUrlResult(false);
   EXPECT_FALSE(p->OpenURL("market://details?id=x"));
   EXPECT_EQ(p->OpenedUrls().size(), 2u);
-  EXPECT_STREQ(Platform::kProductName, "Nightlatch");
-  EXPECT_FALSE(std::string(Platform::Version()).empty());
   EXPECT_FALSE(p->HasGlContext());
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/SdlEventListener.h"
+#include "engine/platform/PlatformModule.h"
 
 namespace nl {
 namespace {

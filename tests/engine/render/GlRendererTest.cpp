@@ -9,6 +9,7 @@
 #include "RenderTestScene.h"
 #include "engine/render/Png.h"
 #include "engine/render/null/NullRenderBackend.h"
+#include "engine/render/RenderModule.h"
 
 namespace nl {
 namespace {

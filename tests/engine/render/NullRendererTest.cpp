@@ -2,6 +2,7 @@
 
 #include "RenderTestScene.h"
 #include "engine/platform/null/NullPlatform.h"
+#include "engine/render/RenderModule.h"
 
 namespace nl {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "RenderTestScene.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/render/RenderModule.h"
 
 namespace nl {
 namespace {

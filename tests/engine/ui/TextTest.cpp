@@ -5,56 +5,64 @@ namespace {
 
 // The one font must draw every script the game's nine languages use.
 TEST(FontsTest, OneFontCoversLatinCyrillicJapaneseKoreanAndTheNoBreakSpace) {
-  Fonts fonts;
-  ASSERT_TRUE(fonts.Available()) << fonts.Error();
+  auto fonts = MakeFonts();
+  ASSERT_TRUE(fonts->Available()) << fonts->Error();
   for (const char* s : {"Quit the game?", "Êtes-vous sûr ?", "Вы уверены, что хотите выйти?", "メインメニューに戻りますか？",
                         "時間", "메인 메뉴로 종료하시겠어요?", "¿Salir al menú principal?"})
-    EXPECT_TRUE(fonts.HasGlyphs(s)) << s;
-  EXPECT_FALSE(fonts.HasGlyphs("\xF0\x9F\x98\x80"));  // an emoji: no glyph, no fallback
-  EXPECT_FALSE(fonts.HasGlyphs("\xE2\x82\xBD"));      // the rouble sign
+    EXPECT_TRUE(fonts->HasGlyphs(s)) << s;
+  EXPECT_FALSE(fonts->HasGlyphs("\xF0\x9F\x98\x80"));  // an emoji: no glyph, no fallback
+  EXPECT_FALSE(fonts->HasGlyphs("\xE2\x82\xBD"));      // the rouble sign
 }
 
 TEST(FontsTest, MeasuringNeedsNoWindowAndMatchesWhatIsRendered) {
-  Fonts fonts;
-  Vec2 small = fonts.Measure("Quality: Beautiful", 24);
-  Vec2 big = fonts.Measure("Quality: Beautiful", 48);
+  auto fonts = MakeFonts();
+  Vec2 small = fonts->Measure("Quality: Beautiful", 24);
+  Vec2 big = fonts->Measure("Quality: Beautiful", 48);
   EXPECT_GT(small.x, 100);
   EXPECT_NEAR(big.x / small.x, 2, 0.15);
-  EXPECT_EQ(fonts.Measure("", 24), (Vec2{0, 0}));
-  const TextBitmap* bm = fonts.Render({"Quality: Beautiful", 24});
+  EXPECT_EQ(fonts->Measure("", 24), (Vec2{0, 0}));
+  const TextBitmap* bm = fonts->Render({"Quality: Beautiful", 24});
   ASSERT_TRUE(bm);
   EXPECT_EQ(Vec2(static_cast<float>(bm->width), static_cast<float>(bm->height)), small);
   EXPECT_TRUE(std::any_of(bm->alpha.begin(), bm->alpha.end(), [](uint8_t a) { return a > 200; }));
 }
 
 TEST(FontsTest, WrappingBreaksAtSpacesButNeverAtANoBreakSpace) {
-  Fonts fonts;
-  int line = fonts.LineHeight(24);
+  auto fonts = MakeFonts();
+  int line = fonts->LineHeight(24);
   // The French quit question: no-break spaces everywhere except between "que" and "vouloir".
   const std::string nb = "\xC2\xA0";
   std::string french = "Êtes-vous" + nb + "sûr" + nb + "de" + nb + "que vouloir" + nb + "quitter" + nb + "au" + nb + "menu" +
                        nb + "principal" + nb + "?";
-  Vec2 one = fonts.Measure(french, 24);
+  Vec2 one = fonts->Measure(french, 24);
   EXPECT_NEAR(one.y, line, 2);
-  Vec2 wrapped = fonts.Measure(french, 24, static_cast<int>(one.x * 0.75f));
+  Vec2 wrapped = fonts->Measure(french, 24, static_cast<int>(one.x * 0.75f));
   EXPECT_NEAR(wrapped.y, 2 * line, 4);  // exactly one break, at the only ordinary space
-  Vec2 plain = fonts.Measure("Are you sure you want to quit to the main menu?", 24, 150);
+  Vec2 plain = fonts->Measure("Are you sure you want to quit to the main menu?", 24, 150);
   EXPECT_GT(plain.y, 3 * line - 4);
   EXPECT_LE(plain.x, 150);
   // Japanese breaks between characters.
-  Vec2 jp = fonts.Measure("メインメニューに戻りますか？", 24, 100);
+  Vec2 jp = fonts->Measure("メインメニューに戻りますか？", 24, 100);
   EXPECT_GT(jp.y, 2 * line - 4);
 }
 
 TEST(FontsTest, TheStringCacheIsEvictedByBytes) {
-  Fonts fonts;
-  fonts.SetCacheLimit(64 * 1024);
-  for (int i = 0; i < 40; ++i) fonts.Render({"Prize " + std::to_string(i * 100), 48});
-  EXPECT_LE(fonts.CachedBytes(), 64u * 1024);
-  EXPECT_GT(fonts.CachedStrings(), 0u);
-  EXPECT_LT(fonts.CachedStrings(), 40u);
-  // Evicted strings are measured the same again.
-  EXPECT_EQ(fonts.Measure("Prize 0", 48), fonts.Measure("Prize 0", 48));
+  auto fonts = MakeFonts();
+  fonts->SetCacheLimit(64 * 1024);
+  const Vec2 first = fonts->Measure("Prize 0", 48);
+  ASSERT_GT(first.x, 0);
+  for (int i = 0; i < 40; ++i) fonts->Render({"Prize " + std::to_string(i * 100), 48});
+  EXPECT_LE(fonts->CachedBytes(), 64u * 1024);
+  EXPECT_GT(fonts->CachedStrings(), 0u);
+  EXPECT_LT(fonts->CachedStrings(), 40u);
+  // An evicted string is measured and drawn at the size it had before, and at the size a fresh cache
+  // gives it.
+  EXPECT_EQ(fonts->Measure("Prize 0", 48), first);
+  const TextBitmap* again = fonts->Render({"Prize 0", 48});
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(Vec2(static_cast<float>(again->width), static_cast<float>(again->height)), first);
+  EXPECT_EQ(MakeFonts()->Measure("Prize 0", 48), first);
+  EXPECT_NE(fonts->Measure("Prize 0", 48), fonts->Measure("Prize 1000", 48));
 }
 
 class TextWidgetTest : public UiFixture {};

@@ -5,15 +5,17 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
-#include "engine/input/InstallInput.h"
+#include "engine/input/InputModule.h"
 #include "engine/level/LevelLoader.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Ui.h"
+#include "engine/ui/UiModule.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/engine/ui/UiFixture.h"
+#include "engine/render/RenderModule.h"
+#include "engine/platform/PlatformModule.h"
 
 namespace nl::test {
 namespace {

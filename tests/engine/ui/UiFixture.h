@@ -11,8 +11,8 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-#include "engine/input/InstallInput.h"
-#include "engine/input/ScriptedInput.h"
+#include "engine/input/InputModule.h"
+#include "engine/input/scripted/ScriptedInput.h"
 #include "engine/level/LevelLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -23,8 +23,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/Ui.h"
+#include "engine/ui/UiModule.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/null/NullUiRenderer.h"
 
 namespace nl::test {
 
@@ -71,7 +72,7 @@ class UiFixture : public ::testing::Test {
     return o ? o->GetComponent<T>() : nullptr;
   }
   const UiDrawCommand* Drawn(const std::string& object, UiDrawCommand::Kind kind = UiDrawCommand::Kind::Image) {
-    return ui->Recorder()->Find(object, kind);
+    return UiRecorderOf(*ui)->Find(object, kind);
   }
   static std::string Record(const std::string& what) {
     return R"([{"target": "Log", "call": "Recorder.Record", "arg": ")" + what + R"("}])";

@@ -1,4 +1,4 @@
-#include "engine/input/InputScript.h"
+#include "engine/input/scripted/InputScript.h"
 #include "tests/engine/ui/UiFixture.h"
 
 namespace nl::test {

@@ -10,7 +10,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputScript.h"
+#include "engine/input/scripted/InputScript.h"
 #include "engine/runtime/Runtime.h"
 #include "game/GameModule.h"
 #include "game/autoplay/AutoplaySession.h"

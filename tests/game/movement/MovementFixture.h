@@ -7,7 +7,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-#include "engine/input/ScriptedInput.h"
+#include "engine/input/scripted/ScriptedInput.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/platform/null/NullPlatform.h"
 #include "engine/ui/RectTransform.h"

@@ -11,7 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
-#include "engine/input/ScriptedInput.h"
+#include "engine/input/scripted/ScriptedInput.h"
 #include "tests/support/GameFixture.h"
 
 namespace nl::test {

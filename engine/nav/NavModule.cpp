@@ -1,8 +1,11 @@
-// Registers the navigation components with the names and fields levels use.
+#include "engine/nav/NavModule.h"
+
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Scene.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSettings.h"
+#include "engine/nav/detour/DetourNavigation.h"
 
 namespace nl {
 
@@ -27,6 +30,12 @@ void RegisterNavComponents(ComponentRegistry& reg) {
     b.Field("cellHeight", &NavMeshSettings::cellHeight);
     b.Field("queryExtents", &NavMeshSettings::queryExtents);
   });
+}
+
+NavMesh& InstallNavigation(Scene& scene) {
+  if (NavMesh* n = scene.Get<NavMesh>()) return *n;
+  auto mesh = std::make_unique<NavMesh>(scene, std::make_unique<DetourNavigation>());
+  return static_cast<NavMesh&>(scene.AddSubsystem(std::move(mesh)));
 }
 
 }  // namespace nl

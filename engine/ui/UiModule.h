@@ -1,9 +1,10 @@
-// The UI library's front door: registering its component classes with the level loader, and putting the
-// UI subsystem into a scene. Install input first (InstallInput), then the UI.
+// Setting up the UI for a scene: registering its component classes with the level loader, and putting
+// the UI subsystem into a scene with the one place that picks its backends (drawing: null or through the
+// renderer; fonts: SDL_ttf). Install the platform and input first, then the UI.
 //
 //   RegisterUiComponents(registry);
 //   InstallUi(scene, {.drawing = UiDrawing::Renderer}); // through the renderer's overlay pass
-//   InstallUi(scene, {.record = true});                 // tests: read Recorder()->last
+//   InstallUi(scene, {.record = true});                 // tests: read UiRecorderOf(ui)->last
 //
 // A layout in a level file (canvas units of the 1280 x 720 reference, origin bottom-left):
 //   {"name": "CanvasMenu", "components": {"Canvas": {"sortOrder": 1}}, "children": [
@@ -19,12 +20,16 @@
 
 #include <cstddef>
 
+#include <memory>
+#include <optional>
+
 #include "engine/ui/Fonts.h"
 
 namespace nl {
 
 class ComponentRegistry;
 class Scene;
+class NullUiRenderer;
 class UiSystem;
 
 enum class UiDrawing {
@@ -35,7 +40,7 @@ enum class UiDrawing {
 struct UiOptions {
   UiDrawing drawing = UiDrawing::Null;
   bool record = false;
-  FontPaths fonts;
+  std::optional<FontFiles> fonts;    // empty: the platform's (PlatformOptions::fonts), else the default
   size_t textCacheBytes = 24u << 20;  // rendered strings kept, CPU side (GL textures: the same again)
 };
 
@@ -43,5 +48,11 @@ struct UiOptions {
 void RegisterUiComponents(ComponentRegistry& registry);
 
 UiSystem& InstallUi(Scene& scene, const UiOptions& options = {});
+
+// Fonts drawn with the system's font library, for code that measures text without a UI subsystem.
+std::unique_ptr<Fonts> MakeFonts(const FontFiles& files = {});
+
+// The null drawing backend of a UI installed with UiDrawing::Null (what it recorded), or nullptr.
+NullUiRenderer* UiRecorderOf(UiSystem& ui);
 
 }  // namespace nl

@@ -1,5 +1,7 @@
-// Registers the physics components with the names and fields levels use.
+#include "engine/physics/PhysicsModule.h"
+
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
@@ -64,6 +66,11 @@ void RegisterPhysicsComponents(ComponentRegistry& reg) {
     b.Field("queriesHitTriggers", &PhysicsSettings::queriesHitTriggers);
     b.Field("ignoreLayerCollisions", &PhysicsSettings::ignoreLayerCollisions);
   });
+}
+
+PhysicsWorld& InstallPhysics(Scene& scene) {
+  if (PhysicsWorld* w = scene.Get<PhysicsWorld>()) return *w;
+  return static_cast<PhysicsWorld&>(scene.AddSubsystem(std::make_unique<PhysicsWorld>(scene)));
 }
 
 }  // namespace nl

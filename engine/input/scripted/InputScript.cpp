@@ -1,4 +1,4 @@
-#include "engine/input/InputScript.h"
+#include "engine/input/scripted/InputScript.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include "engine/core/EventList.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-#include "engine/input/ScriptedInput.h"
+#include "engine/input/scripted/ScriptedInput.h"
 
 namespace nl {
 
@@ -189,19 +189,6 @@ void InputScriptPlayer::Emit(double now, Input& input, Scene* scene) {
       }
     }
   }
-}
-
-std::optional<std::string> LoadInputScript(Scene& scene, const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return path + ": cannot read the input script";
-  std::stringstream text;
-  text << in.rdbuf();
-  InputScript script;
-  if (auto err = ParseInputScript(text.str(), path, script)) return err;
-  Input* input = scene.Get<Input>();
-  if (!input) return path + ": the scene has no input subsystem to replay the script";
-  input->PlayScript(std::make_unique<InputScriptPlayer>(std::move(script)));
-  return std::nullopt;
 }
 
 }  // namespace nl

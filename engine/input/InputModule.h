@@ -1,6 +1,10 @@
-// Puts the Input subsystem into a scene: always the scripted backend, plus the SDL backend for a window.
-// Install input before the UI so touches are polled first each frame (the UI copes either way).
+// Setting up input for a scene: the one place that picks its backends. The scripted backend is always
+// there (tests and replays write to it); the SDL backend joins for a window. Install input before the
+// UI so touches are polled first each frame (the UI copes either way).
 #pragma once
+
+#include <optional>
+#include <string>
 
 #include "engine/core/Math.h"
 
@@ -19,5 +23,9 @@ Input& InstallInput(Scene& scene, const InputOptions& options = {});
 
 // The SDL backend InstallInput created (nullptr when none); the platform feeds it the events it pumps.
 SdlInputBackend* SdlBackendOf(Scene& scene);
+
+// Reads and parses the input script at `path` (engine/input/scripted/InputScript.h) and makes the
+// scene's Input replay it. Returns the error message, if any.
+std::optional<std::string> LoadInputScript(Scene& scene, const std::string& path);
 
 }  // namespace nl

@@ -1,4 +1,4 @@
-#include "engine/input/ScriptedInput.h"
+#include "engine/input/scripted/ScriptedInput.h"
 
 namespace nl {
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/input/Input.h"
 #include "engine/input/Touch.h"
 
 namespace nl {
@@ -51,14 +52,13 @@ struct InputScript {
 std::optional<std::string> ParseInputScript(const std::string& text, const std::string& name, InputScript& out);
 
 // Feeds a parsed script to an Input, one frame at a time.
-class InputScriptPlayer {
+class InputScriptPlayer : public InputReplay {
  public:
   explicit InputScriptPlayer(InputScript script) : script_(std::move(script)) {}
   // Queues every event due at `now` on the scripted backend; `call` lines run on `scene`.
-  void Emit(double now, Input& input, Scene* scene = nullptr);
-  bool Finished() const { return next_ >= script_.entries.size(); }
-  // Problems met while replaying, e.g. a click on a widget that is not on screen ("<name>:<line>: ...").
-  const std::vector<std::string>& Errors() const { return errors_; }
+  void Emit(double now, Input& input, Scene* scene = nullptr) override;
+  bool Finished() const override { return next_ >= script_.entries.size(); }
+  const std::vector<std::string>& Errors() const override { return errors_; }
 
  private:
   InputScript script_;
@@ -66,7 +66,5 @@ class InputScriptPlayer {
   std::vector<std::string> errors_;
 };
 
-// Reads and parses `path` and makes the scene's Input replay it. Returns the error message, if any.
-std::optional<std::string> LoadInputScript(Scene& scene, const std::string& path);
 
 }  // namespace nl

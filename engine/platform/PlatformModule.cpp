@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "engine/core/Scene.h"
-#include "engine/platform/Platform.h"
+#include "engine/platform/PlatformModule.h"
 #include "engine/platform/null/NullPlatform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 

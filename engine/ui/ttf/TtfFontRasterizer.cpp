@@ -1,40 +1,27 @@
-// The SDL2_ttf side of Fonts.
+#include "engine/ui/ttf/TtfFontRasterizer.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include "engine/ui/Fonts.h"
+#include <algorithm>
 
 namespace nl {
 
-struct Fonts::Face {
+struct TtfFontRasterizer::Face {
   TTF_Font* font = nullptr;
   ~Face() {
     if (font) TTF_CloseFont(font);
   }
 };
 
-size_t TextKeyHash::operator()(const TextKey& k) const {
-  size_t h = std::hash<std::string>{}(k.text);
-  auto mix = [&](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
-  mix(static_cast<size_t>(k.pixelSize));
-  mix(static_cast<size_t>(k.style));
-  mix(static_cast<size_t>(k.wrapWidth));
-  mix(static_cast<size_t>(k.align));
-  return h;
-}
+TtfFontRasterizer::TtfFontRasterizer(FontFiles files) : files_(std::move(files)) {}
 
-Fonts::Fonts(FontPaths paths) : paths_(std::move(paths)) {}
-
-Fonts::~Fonts() {
-  lru_.clear();
-  index_.clear();
+TtfFontRasterizer::~TtfFontRasterizer() {
   faces_.clear();  // fonts close before TTF_Quit
   if (ttfInitialised_) TTF_Quit();
 }
 
-bool Fonts::Available() const { return const_cast<Fonts*>(this)->FaceFor(16, FontStyle::Normal) != nullptr; }
-
-Fonts::Face* Fonts::FaceFor(int pixelSize, FontStyle style) {
+TtfFontRasterizer::Face* TtfFontRasterizer::FaceFor(int pixelSize, FontStyle style) {
   if (pixelSize < 1) pixelSize = 1;
   auto key = std::make_pair(static_cast<int>(style), pixelSize);
   auto it = faces_.find(key);
@@ -47,22 +34,22 @@ Fonts::Face* Fonts::FaceFor(int pixelSize, FontStyle style) {
     }
     ttfInitialised_ = true;
   }
-  const std::string& path = style == FontStyle::Bold ? paths_.bold : paths_.regular;
+  const std::string& path = style == FontStyle::Bold ? files_.bold : files_.regular;
   auto face = std::make_unique<Face>();
-  face->font = TTF_OpenFontIndex(path.c_str(), pixelSize, paths_.face);
-  if (!face->font && style == FontStyle::Bold) face->font = TTF_OpenFontIndex(paths_.regular.c_str(), pixelSize, paths_.face);
+  face->font = TTF_OpenFontIndex(path.c_str(), pixelSize, files_.face);
+  if (!face->font && style == FontStyle::Bold) face->font = TTF_OpenFontIndex(files_.regular.c_str(), pixelSize, files_.face);
   if (!face->font) error_ = path + ": cannot open the font: " + TTF_GetError();
   Face* raw = face.get();
   faces_[key] = std::move(face);
   return raw->font ? raw : nullptr;
 }
 
-int Fonts::LineHeight(int pixelSize, FontStyle style) {
+int TtfFontRasterizer::LineHeight(int pixelSize, FontStyle style) {
   Face* f = FaceFor(pixelSize, style);
   return f ? TTF_FontLineSkip(f->font) : 0;
 }
 
-bool Fonts::HasGlyphs(const std::string& s) {
+bool TtfFontRasterizer::HasGlyphs(const std::string& s) {
   Face* f = FaceFor(16, FontStyle::Normal);
   if (!f) return false;
   // Decode UTF-8 by hand; invalid bytes count as missing glyphs.
@@ -84,23 +71,10 @@ bool Fonts::HasGlyphs(const std::string& s) {
   return true;
 }
 
-Vec2 Fonts::Measure(const TextKey& key) {
-  if (key.text.empty()) return {0, 0};
-  auto s = sizes_.find(key);
-  if (s != sizes_.end()) return s->second;
-  const TextBitmap* bm = Render(key);
-  return bm ? Vec2{static_cast<float>(bm->width), static_cast<float>(bm->height)} : Vec2{0, 0};
-}
-
-const TextBitmap* Fonts::Render(const TextKey& key) {
-  if (key.text.empty()) return nullptr;
-  auto it = index_.find(key);
-  if (it != index_.end()) {
-    lru_.splice(lru_.begin(), lru_, it->second);
-    return &it->second->bitmap;
-  }
+bool TtfFontRasterizer::Rasterize(const TextKey& key, TextBitmap& out) {
+  if (key.text.empty()) return false;
   Face* f = FaceFor(key.pixelSize, key.style);
-  if (!f) return nullptr;
+  if (!f) return false;
   int align = key.align == TextHAlign::Center ? TTF_WRAPPED_ALIGN_CENTER
               : key.align == TextHAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                : TTF_WRAPPED_ALIGN_LEFT;
@@ -108,12 +82,10 @@ const TextBitmap* Fonts::Render(const TextKey& key) {
   SDL_Color white{255, 255, 255, 255};
   SDL_Surface* surf =
       TTF_RenderUTF8_Blended_Wrapped(f->font, key.text.c_str(), white, static_cast<Uint32>(std::max(0, key.wrapWidth)));
-  if (!surf) return nullptr;
-  Cached c;
-  c.key = key;
-  c.bitmap.width = surf->w;
-  c.bitmap.height = surf->h;
-  c.bitmap.alpha.resize(static_cast<size_t>(surf->w) * static_cast<size_t>(surf->h));
+  if (!surf) return false;
+  out.width = surf->w;
+  out.height = surf->h;
+  out.alpha.resize(static_cast<size_t>(surf->w) * static_cast<size_t>(surf->h));
   SDL_Surface* argb = surf->format->format == SDL_PIXELFORMAT_ARGB8888
                           ? surf
                           : SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -122,31 +94,14 @@ const TextBitmap* Fonts::Render(const TextKey& key) {
     for (int y = 0; y < argb->h; ++y) {
       const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
       for (int x = 0; x < argb->w; ++x)
-        c.bitmap.alpha[static_cast<size_t>(y) * static_cast<size_t>(argb->w) + static_cast<size_t>(x)] =
+        out.alpha[static_cast<size_t>(y) * static_cast<size_t>(argb->w) + static_cast<size_t>(x)] =
             static_cast<uint8_t>(row[x] >> 24);
     }
     SDL_UnlockSurface(argb);
     if (argb != surf) SDL_FreeSurface(argb);
   }
   SDL_FreeSurface(surf);
-  sizes_[key] = {static_cast<float>(c.bitmap.width), static_cast<float>(c.bitmap.height)};
-  bytes_ += c.bitmap.Bytes();
-  lru_.push_front(std::move(c));
-  index_[key] = lru_.begin();
-  Evict();
-  auto again = index_.find(key);
-  return again == index_.end() ? nullptr : &again->second->bitmap;
-}
-
-void Fonts::Evict() {
-  // Keep at least the newest string, whatever its size.
-  while (bytes_ > limit_ && lru_.size() > 1) {
-    Cached& last = lru_.back();
-    bytes_ -= last.bitmap.Bytes();
-    index_.erase(last.key);
-    lru_.pop_back();
-  }
-  if (sizes_.size() > 4096) sizes_.clear();
+  return true;
 }
 
 }  // namespace nl

@@ -1,6 +1,9 @@
+#include "engine/ui/UiModule.h"
+
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -12,9 +15,10 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/Ui.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/null/NullUiRenderer.h"
 #include "engine/ui/render/RenderUiRenderer.h"
+#include "engine/ui/ttf/TtfFontRasterizer.h"
 
 namespace nl {
 
@@ -180,7 +184,10 @@ UiSystem& InstallUi(Scene& scene, const UiOptions& options) {
   std::unique_ptr<UiRenderer> renderer;
   if (options.drawing == UiDrawing::Renderer) renderer = std::make_unique<RenderUiRenderer>();
   else renderer = std::make_unique<NullUiRenderer>(options.record);
-  auto ui = std::make_unique<UiSystem>(scene, std::move(renderer), options.fonts);
+  FontFiles files;
+  if (options.fonts) files = *options.fonts;
+  else if (const Platform* platform = scene.Get<Platform>()) files = platform->SystemFonts();
+  auto ui = std::make_unique<UiSystem>(scene, std::move(renderer), MakeFonts(files));
   ui->GetFonts().SetCacheLimit(options.textCacheBytes);
   UiSystem& ref = *ui;
   scene.AddSubsystem(std::move(ui));
@@ -189,5 +196,11 @@ UiSystem& InstallUi(Scene& scene, const UiOptions& options) {
     input->SetWidgetLocator([&ref](const std::string& name) { return ref.Locate(name); });
   return ref;
 }
+
+std::unique_ptr<Fonts> MakeFonts(const FontFiles& files) {
+  return std::make_unique<Fonts>(std::make_unique<TtfFontRasterizer>(files));
+}
+
+NullUiRenderer* UiRecorderOf(UiSystem& ui) { return dynamic_cast<NullUiRenderer*>(&ui.Renderer()); }
 
 }  // namespace nl

@@ -1,0 +1,35 @@
+// Draws strings with SDL_ttf (HarfBuzz shaping built in), one TTF_Font per (style, pixel size), opened
+// on first use. Owned by Fonts; main thread only.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/ui/Fonts.h"
+
+namespace nl {
+
+class TtfFontRasterizer : public FontRasterizer {
+ public:
+  explicit TtfFontRasterizer(FontFiles files);
+  ~TtfFontRasterizer() override;
+
+  bool Available() override { return FaceFor(16, FontStyle::Normal) != nullptr; }
+  const std::string& Error() const override { return error_; }
+  int LineHeight(int pixelSize, FontStyle style) override;
+  bool HasGlyphs(const std::string& utf8) override;
+  bool Rasterize(const TextKey& key, TextBitmap& out) override;
+
+ private:
+  struct Face;
+  Face* FaceFor(int pixelSize, FontStyle style);
+
+  FontFiles files_;
+  std::string error_;
+  bool ttfInitialised_ = false;
+  std::map<std::pair<int, int>, std::unique_ptr<Face>> faces_;  // (style, size)
+};
+
+}  // namespace nl
