@@ -217,8 +217,23 @@ void AutoPlayer::Think() {
 
 // Dialogs that may open over any screen: answered the way that keeps the run going.
 bool AutoPlayer::Dialogs() {
+  // The age question of the first launch: a birth year typed into its field, then confirmed.
+  if (Clickable("ConfirmButton") && Clickable("InputFieldYear")) {
+    if (Now() < waitUntil_ || hands_->TapPending()) return true;
+    if (ageStep_ == 0 && Tap("InputFieldYear")) ageStep_ = 1;
+    else if (ageStep_ == 1) {
+      hands_->Type("1990");
+      waitUntil_ = Now() + kTapGap;
+      ageStep_ = 2;
+    } else if (ageStep_ == 2 && Tap("ConfirmButton")) {
+      ageStep_ = 0;
+      Trace("answered the age question");
+    }
+    return true;
+  }
+  ageStep_ = 0;
   for (const char* no : {"ButtonQuitNo", "ButtonRateNo", "PrizeCancelButton", "ButtonWatchAdNo",
-                         "ButtonInvalidYearCancel", "ButtonMoreGamesNo", "ButtonSettingsNo", "ButtonLanguageNo",
+                         "ButtonInvalidYearCancel", "EuConsentNoButton", "ButtonMoreGamesNo", "ButtonSettingsNo", "ButtonLanguageNo",
                          "ButtonQualityNo"})
     if (Clickable(no)) return Tap(no), true;
   return false;

@@ -131,6 +131,7 @@ class AutoPlayer {
   bool ghostStuckReported_ = false;
   bool holding_ = false;
   int trapStep_ = 0;
+  int ageStep_ = 0;
   double trapSince_ = 0;
   std::vector<std::pair<std::string, double>> failedUntil_;  // goals that failed, retried later
 };

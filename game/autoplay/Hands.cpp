@@ -73,6 +73,14 @@ void Hands::Tap(Vec2 pixels, const std::string& note) {
   Record("tap " + Number(pixels.x) + " " + Number(pixels.y) + (note.empty() ? "" : "  # " + note));
 }
 
+void Hands::Type(const std::string& utf8) {
+  InputEvent e;
+  e.type = InputEvent::Type::Text;
+  e.text = utf8;
+  queue_.push_back(e);
+  Record("type " + utf8);
+}
+
 Vec2 Hands::PositionOf(int finger) const {
   auto it = down_.find(finger);
   return it == down_.end() ? Vec2{} : it->second;

@@ -32,6 +32,8 @@ class Hands : public InputBackend {
   void Move(int finger, Vec2 pixels);
   void Up(int finger);
   void Tap(Vec2 pixels, const std::string& note = "");
+  // Text typed into the focused input field.
+  void Type(const std::string& utf8);
   bool IsDown(int finger) const { return down_.count(finger) > 0; }
   Vec2 PositionOf(int finger) const;
   // Lifts every finger (the end of a session).
