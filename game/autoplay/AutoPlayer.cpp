@@ -87,7 +87,7 @@ struct AutoPlayer::Errand {
   bool hold = false;              // press and hold the button (lock-picking)
   std::function<bool()> done;
 
-  enum class Step { Plan, Walk, Passage, Aim, Press, Wait };
+  enum class Step { Plan, Walk, Passage, Doorway, Aim, Press, Wait };
   Step step = Step::Plan;
   std::optional<Vec3> stand;
   int passage = -1;
@@ -95,6 +95,9 @@ struct AutoPlayer::Errand {
   int tries = 0;
   int stucks = 0;
   double stepSince = 0;
+  // Going through a doorway: to the spot before it, open it, then straight through its middle.
+  int doorStage = 0;
+  Vec3 before{}, after{};
 };
 
 std::string RunReport::Line() const {
@@ -240,7 +243,10 @@ bool AutoPlayer::Dialogs() {
 }
 
 void AutoPlayer::ThinkMenu() {
-  if (Dialogs()) return;
+  if (Dialogs()) {
+    phaseSince_ = Now();
+    return;
+  }
   if (CanvasDraws("Canvas") && !CanvasDraws("CanvasMenu") && !CanvasDraws("CanvasTask")) {
     StartAttempt();
     return;
@@ -695,14 +701,55 @@ bool AutoPlayer::Run(Errand& e) {
       [[fallthrough]];
     }
     case Errand::Step::Walk: {
-      // A shut passage ahead: stop before it and open it.
+      // A doorway ahead: go through it by its middle, opening it first; any other shut passage: stop
+      // before it and open it.
       const Route& r = walker_->CurrentRoute();
       float walked = r.length - walker_->Remaining();
       Vec3 eye = walker_->EyePosition();
       for (const Crossing& c : r.crossings) {
         const Passage& p = map_->Passages()[c.passage];
-        if (c.along < walked - 0.2f || open(p)) continue;
+        if (c.along < walked - 0.2f) continue;
         float ahead = c.along - walked;
+        if (p.kind == Passage::Kind::Door) {
+          if (ahead > 2.4f) break;
+          // Which way the route goes through it: towards the corner after the doorway.
+          Vec3 n = p.target && p.target->Parent() ? p.target->Parent()->GetTransform().Forward() : Vec3{0, 0, 1};
+          n.y = 0;
+          n = n.Normalized();
+          Vec3 beyond = r.corners.back();
+          float along = 0;
+          for (size_t i = 0; i + 1 < r.corners.size(); ++i) {
+            along += (r.corners[i + 1] - r.corners[i]).Length();
+            if (along > c.along + 0.6f) {
+              beyond = r.corners[i + 1];
+              break;
+            }
+          }
+          if (Dot(beyond - p.at, n) < 0) n = -n;
+          std::optional<Vec3> before, after;
+          for (float d : {1.25f, 1.0f, 0.8f})
+            if (!before) before = map_->OnMesh(p.at - n * d + Vec3{0, 0.1f, 0}, 0.3f);
+          for (float d : {0.9f, 0.7f, 1.1f})
+            if (!after) after = map_->OnMesh(p.at + n * d + Vec3{0, 0.1f, 0}, 0.3f);
+          if (!before || !after) break;  // no room to line up: walk the route as it is
+          e.passage = c.passage;
+          e.before = *before;
+          e.after = *after;
+          // Already lined up in front of an open doorway: straight through.
+          Vec3 me = walker_->PlayerPosition();
+          bool lined = open(p) && Dot(me - p.at, n) < 0 && Dot(me - p.at, n) > -1.4f &&
+                       std::fabs(Dot(me - p.at, Vec3{n.z, 0, -n.x})) < 0.2f;
+          e.doorStage = lined ? 2 : 0;
+          walker_->StopWalking();
+          if (lined) {
+            Route through;
+            through.corners = {me, p.at, e.after};
+            walker_->Follow(through);
+          }
+          setStep(Errand::Step::Doorway);
+          return false;
+        }
+        if (open(p)) continue;
         float reach = (CentreOf(p.target) - eye).Length();
         bool close = p.kind == Passage::Kind::Hatch ? reach < 1.7f : (ahead < 1.25f || reach < 1.3f);
         if (p.kind == Passage::Kind::SecretShelf) close = FlatDistance(walker_->PlayerPosition(), CentreOf(p.target)) < 1.4f;
@@ -721,6 +768,58 @@ bool AutoPlayer::Run(Errand& e) {
         Trace("stuck, planning again");
         e.stand.reset();
         setStep(Errand::Step::Plan);
+      }
+      return false;
+    }
+    case Errand::Step::Doorway: {
+      const Passage& p = map_->Passages()[e.passage];
+      Vec3 me = walker_->PlayerPosition();
+      if (e.doorStage == 0) {
+        if (FlatDistance(me, e.before) < 0.3f) {
+          walker_->StopWalking();
+          e.doorStage = 1;
+          e.stepSince = now;
+          return false;
+        }
+        if (!walker_->HasRoute() || FlatDistance(walker_->CurrentRoute().corners.back(), e.before) > 0.05f) {
+          auto route = map_->Plan(me, e.before);
+          if (!route) return fail("no way to the front of " + p.name);
+          walker_->Follow(*route);
+        }
+        Walker::Status s = walker_->Step(true);
+        if (s == Walker::Status::Arrived) e.doorStage = 1, e.stepSince = now;
+        if (s == Walker::Status::Stuck && ++e.stucks > 3) return fail("stuck before " + p.name);
+        return false;
+      }
+      if (e.doorStage == 1) {
+        if (open(p)) {
+          if (now - e.stepSince < 0.2) return false;
+          Route through;
+          through.corners = {me, p.at, e.after};
+          through.length = FlatDistance(me, p.at) + FlatDistance(p.at, e.after);
+          walker_->Follow(through);
+          e.doorStage = 2;
+          return false;
+        }
+        if (!passable(p)) return fail("the way is shut at " + p.name);
+        if (OpenPassage(e.passage)) {
+          Trace("open " + p.name);
+          e.stepSince = now + 1.0;
+        }
+        if (now - e.stepSince > 6.0) return fail("could not open " + p.name);
+        return false;
+      }
+      if (!walker_->HasRoute()) {
+        Route through;
+        through.corners = {me, p.at, e.after};
+        walker_->Follow(through);
+      }
+      Walker::Status s = walker_->Step();
+      if (s == Walker::Status::Arrived) setStep(Errand::Step::Plan);
+      if (s == Walker::Status::Stuck) {
+        if (++e.stucks > 3) return fail("stuck in " + p.name);
+        e.doorStage = open(p) ? 2 : 0;
+        walker_->Release();
       }
       return false;
     }
