@@ -261,11 +261,12 @@ void AutoPlayer::ThinkMenu() {
       if (Tap(kLevels[want])) waitUntil_ = Now() + 0.5;
       return;
     }
-    if (Clickable("ButtonDifficulty") && Now() - phaseSince_ < 3.0) {
-      Tap("ButtonDifficulty");
+    if (difficultyOpenedAt_ < 0) {
+      if (Clickable("ButtonDifficulty") && Tap("ButtonDifficulty")) difficultyOpenedAt_ = Now();
+      if (Now() - phaseSince_ < 10.0) return;
+    } else if (Now() - difficultyOpenedAt_ < 3.0) {
       return;
     }
-    if (Now() - phaseSince_ < 3.0) return;
     difficultyTried_ = true;  // no dialog to pick it in: play the stored one
     run_.faults.push_back("the difficulty dialog did not take difficulty " + std::to_string(want));
     run_.difficulty = stored;
@@ -329,6 +330,7 @@ void AutoPlayer::FinishRun(const std::string& outcome) {
   next.index = run_.index + 1;
   run_ = next;
   difficultyTried_ = false;
+  difficultyOpenedAt_ = -1;
   runStart_ = Now();
 }
 

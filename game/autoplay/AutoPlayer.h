@@ -121,6 +121,7 @@ class AutoPlayer {
   double runStart_ = 0;
   double attemptStart_ = 0;
   bool difficultyTried_ = false;
+  double difficultyOpenedAt_ = -1;
   std::string code_;
   size_t typed_ = 0;
   bool hidden_ = false;
