@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "engine/core/Prefs.h"
@@ -158,6 +159,13 @@ int AutoPlayer::WantedDifficulty() const {
 }
 
 void AutoPlayer::Trace(const std::string& what) {
+  // NL_AUTOPLAY_DEBUG=1 prints every goal as it comes, with where the player stands.
+  static const bool debug = std::getenv("NL_AUTOPLAY_DEBUG") != nullptr;
+  if (debug) {
+    std::fprintf(stderr, "[%8.2f] %s  at %s\n", Now(), what.c_str(), Place(walker_->PlayerPosition()).c_str());
+    if (walker_->HasRoute())
+      for (const Vec3& c : walker_->CurrentRoute().corners) std::fprintf(stderr, "      corner %s\n", Place(c).c_str());
+  }
   // Goals that take turns (hide, then back to the errand) are noted once.
   for (size_t i = run_.trace.size() > 4 ? run_.trace.size() - 4 : 0; i < run_.trace.size(); ++i)
     if (run_.trace[i].size() >= what.size() && run_.trace[i].compare(run_.trace[i].size() - what.size(), what.size(), what) == 0)
