@@ -159,6 +159,10 @@ int AutoPlayer::WantedDifficulty() const {
 }
 
 void AutoPlayer::Trace(const std::string& what) {
+  // Goals that take turns (hide, then back to the errand) are noted once.
+  for (size_t i = run_.trace.size() > 4 ? run_.trace.size() - 4 : 0; i < run_.trace.size(); ++i)
+    if (run_.trace[i].size() >= what.size() && run_.trace[i].compare(run_.trace[i].size() - what.size(), what.size(), what) == 0)
+      return;
   // NL_AUTOPLAY_DEBUG=1 prints every goal as it comes, with where the player stands.
   static const bool debug = std::getenv("NL_AUTOPLAY_DEBUG") != nullptr;
   if (debug) {
@@ -166,10 +170,6 @@ void AutoPlayer::Trace(const std::string& what) {
     if (walker_->HasRoute())
       for (const Vec3& c : walker_->CurrentRoute().corners) std::fprintf(stderr, "      corner %s\n", Place(c).c_str());
   }
-  // Goals that take turns (hide, then back to the errand) are noted once.
-  for (size_t i = run_.trace.size() > 4 ? run_.trace.size() - 4 : 0; i < run_.trace.size(); ++i)
-    if (run_.trace[i].size() >= what.size() && run_.trace[i].compare(run_.trace[i].size() - what.size(), what.size(), what) == 0)
-      return;
   run_.trace.push_back(Seconds(Now() - runStart_) + " s: " + what);
   if (run_.trace.size() > 40) run_.trace.erase(run_.trace.begin());
   if (hands_) hands_->Comment(what);
