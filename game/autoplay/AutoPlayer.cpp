@@ -167,8 +167,7 @@ void AutoPlayer::Trace(const std::string& what) {
   static const bool debug = std::getenv("NL_AUTOPLAY_DEBUG") != nullptr;
   if (debug) {
     std::fprintf(stderr, "[%8.2f] %s  at %s\n", Now(), what.c_str(), Place(walker_->PlayerPosition()).c_str());
-    if (walker_->HasRoute())
-      for (const Vec3& c : walker_->CurrentRoute().corners) std::fprintf(stderr, "      corner %s\n", Place(c).c_str());
+    for (const Vec3& c : walker_->CurrentRoute().corners) std::fprintf(stderr, "      corner %s\n", Place(c).c_str());
   }
   run_.trace.push_back(Seconds(Now() - runStart_) + " s: " + what);
   if (run_.trace.size() > 40) run_.trace.erase(run_.trace.begin());
