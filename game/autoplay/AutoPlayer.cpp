@@ -416,6 +416,14 @@ void AutoPlayer::ThinkPlaying() {
     return;
   }
   WatchGhost();
+  static const bool verbose = std::getenv("NL_AUTOPLAY_DEBUG") && std::string(std::getenv("NL_AUTOPLAY_DEBUG")) == "2";
+  if (verbose && static_cast<int>(Now() * 2) != static_cast<int>((Now() - scene_.GetClock().DeltaTime()) * 2)) {
+    const Route& r = walker_->CurrentRoute();
+    size_t n = walker_->NextCorner();
+    std::fprintf(stderr, "  %.1f at %s heading %.0f pitch %.0f next %s %s\n", Now(), Place(walker_->PlayerPosition()).c_str(),
+                 walker_->Heading(), walker_->Pitch(), n < r.corners.size() ? Place(r.corners[n]).c_str() : "-",
+                 goal_.c_str());
+  }
   if (Now() - attemptStart_ > options_.softLockSeconds) return SoftLock();
   if (Dialogs()) return;
   if (Keypad() || NoteView() || Hiding() || Danger()) return;
