@@ -87,11 +87,13 @@ Walker::Status Walker::Step(bool slow) {
     bool last = next_ + 1 == c.size();
     float reach = last ? 0.25f : kCornerRadius;
     if (FlatDistance(pos, c[next_]) > reach) {
-      // A corner already behind the player (it cut inside the bend) counts as passed too.
+      // A corner already behind the player (it cut inside the bend) counts as passed too, but never one
+      // where the way turns onto or off a stair: that one must be reached.
       if (last || next_ == 0) break;
       Vec3 ahead = c[next_ + 1] - c[next_];
       Vec3 rel = pos - c[next_];
-      if (ahead.x * rel.x + ahead.z * rel.z <= 0 || FlatDistance(pos, c[next_]) > 1.0f) break;
+      bool level = std::fabs(ahead.y) < 0.25f && std::fabs(c[next_].y - c[next_ - 1].y) < 0.25f;
+      if (!level || ahead.x * rel.x + ahead.z * rel.z <= 0 || FlatDistance(pos, c[next_]) > 0.7f) break;
     }
     ++next_;
   }
