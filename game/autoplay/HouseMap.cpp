@@ -132,18 +132,25 @@ std::optional<Route> HouseMap::Plan(const Vec3& from, const Vec3& to) const {
 }
 
 std::optional<Vec3> HouseMap::StandPoint(const Vec3& from, const Vec3& target, float nearest, float farthest) const {
+  // The floor under the target: the first mesh found going down from it.
+  std::optional<float> floorY;
+  for (float dy : {0.0f, -0.4f, -0.8f, -1.2f, -1.6f, -2.0f}) {
+    if (auto p = OnMesh(target + Vec3{0, dy, 0}, 0.45f); p && p->y <= target.y + 0.3f) {
+      floorY = p->y;
+      break;
+    }
+  }
+  if (!floorY) return std::nullopt;
   std::optional<Vec3> best;
   float bestCost = 1e9f;
   for (float radius : {(nearest + farthest) * 0.5f, nearest, farthest}) {
     for (int i = 0; i < 16; ++i) {
       float a = static_cast<float>(i) * (2.0f * kPi / 16.0f);
-      Vec3 probe{target.x + std::sin(a) * radius, target.y, target.z + std::cos(a) * radius};
-      // Look on the target's own storey: down to the floor under it, not a floor above or below.
-      auto p = OnMesh(probe - Vec3{0, 0.6f, 0}, 0.35f);
-      if (!p) continue;
+      Vec3 probe{target.x + std::sin(a) * radius, *floorY + 0.1f, target.z + std::cos(a) * radius};
+      auto p = OnMesh(probe, 0.3f);
+      if (!p || std::fabs(p->y - *floorY) > 0.4f) continue;
       float d = FlatDistance(*p, target);
       if (d < nearest - 0.05f || d > farthest + 0.05f) continue;
-      if (target.y - p->y > 2.2f || p->y - target.y > 1.2f) continue;
       auto route = Plan(from, *p);
       if (!route || route->throughCellar) continue;
       float cost = route->length + 0.5f * std::fabs(d - (nearest + farthest) * 0.5f);
