@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -870,6 +871,15 @@ bool AutoPlayer::Run(Errand& e) {
         return false;
       }
       if (now - e.stepSince > 3.0) {
+        if (std::getenv("NL_AUTOPLAY_DEBUG"))
+          if (auto* physics = scene_.Get<PhysicsWorld>()) {
+            Vec3 eye = walker_->EyePosition();
+            Vec3 dir = (e.look - eye).Normalized();
+            auto hit = physics->Raycast(eye, dir, 2.0f, 256);
+            std::fprintf(stderr, "      aim at %s from %s (%.2f m): the ray meets %s at %s\n", Place(e.look).c_str(),
+                         Place(eye).c_str(), (e.look - eye).Length(), hit ? hit->object->Name().c_str() : "nothing",
+                         hit ? Place(hit->point).c_str() : "-");
+          }
         // Looking from here does not reach it: try another spot.
         if (++e.tries > 4) return fail("could not target it from " + Place(walker_->PlayerPosition()));
         e.stand = map_->StandPoint(walker_->PlayerPosition(), e.look, e.nearest * (e.tries % 2 ? 0.8f : 1.1f),
