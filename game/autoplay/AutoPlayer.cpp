@@ -84,6 +84,8 @@ struct AutoPlayer::Errand {
   Vec3 look{};                    // the point to aim at
   bool aim = true;                // false: a zone; standing in it is enough
   float nearest = 0.6f, farthest = 1.2f;
+  Vec3 facing{};                  // non-zero: stand straight in front of the target along it
+  std::vector<float> front{0.42f, 0.5f, 0.6f, 0.75f, 0.9f};  // metres in front, nearest first
   std::function<bool()> ready;    // the game shows the view rests on the target
   std::string button = "ButtonOpen";
   bool hold = false;              // press and hold the button (lock-picking)
@@ -553,6 +555,8 @@ void AutoPlayer::NextGoal() {
     auto e = std::make_unique<Errand>();
     e->what = "open the drawer with the " + itemWhat;
     e->look = CentreOf(drawer);
+    e->facing = drawer->GetTransform().Forward();
+    e->front = {0.8f, 0.95f, 0.65f};  // clear of the drawer as it slides out
     e->nearest = 0.7f;
     e->farthest = 1.2f;
     e->ready = [this, pm, door] { return pm->komodosRef.Get() == door && Clickable("ButtonOpen"); };
@@ -568,6 +572,7 @@ void AutoPlayer::NextGoal() {
     e->farthest = 1.1f;
     e->ready = [this, sees] { return sees() && Clickable("ButtonOpen"); };
     e->done = std::move(done);
+    if (SceneObject* drawer = DrawerOf(item)) e->facing = drawer->GetTransform().Forward();
     return e;
   };
 
@@ -705,6 +710,8 @@ bool AutoPlayer::Run(Errand& e) {
   switch (e.step) {
     case Errand::Step::Plan: {
       Vec3 me = walker_->PlayerPosition();
+      if (!e.stand && (e.facing.x != 0 || e.facing.z != 0) && e.tries < 2)
+        e.stand = map_->StandInFront(me, e.look, e.facing, e.front);
       if (!e.stand) e.stand = map_->StandPoint(me, e.look, e.nearest, e.farthest);
       if (!e.stand) return fail("no place to stand near " + Place(e.look));
       auto route = map_->Plan(me, *e.stand);

@@ -63,6 +63,10 @@ class HouseMap {
   // A point on the mesh from which the player can look at `target`: between `nearest` and `farthest`
   // metres away (horizontally), reachable from `from`, with the shortest route. Nothing if none.
   std::optional<Vec3> StandPoint(const Vec3& from, const Vec3& target, float nearest, float farthest) const;
+  // A point straight in front of `target` along `facing` (horizontal), the nearest of `distances` that
+  // is on the mesh and reachable: where to look down into an open drawer.
+  std::optional<Vec3> StandInFront(const Vec3& from, const Vec3& target, Vec3 facing,
+                                   const std::vector<float>& distances) const;
 
  private:
   Scene& scene_;
