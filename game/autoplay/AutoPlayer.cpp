@@ -606,8 +606,12 @@ void AutoPlayer::NextGoal() {
     bool needHandle = false;
     if (!pm->hasHandle) {
       // The attic hatch opens only with the handle: fetch it first when the way goes through it.
-      if (auto spot = map_->OnMesh(PositionOf(pick) - Vec3{0, 1.0f, 0}, 2.0f))
-        if (auto route = map_->Plan(walker_->PlayerPosition(), *spot))
+      auto usable = [pm](const Passage& p) {
+        if (p.kind == Passage::Kind::Door) return p.door && !p.door->closed && (!p.door->requiresKey || pm->hasKey);
+        return p.kind == Passage::Kind::Hatch || p.kind == Passage::Kind::SecretShelf;
+      };
+      if (auto spot = map_->StandPoint(walker_->PlayerPosition(), CentreOf(pick), 0.55f, 1.1f))
+        if (auto route = map_->PlanAround(walker_->PlayerPosition(), *spot, usable))
           for (const Crossing& c : route->crossings)
             if (map_->Passages()[c.passage].kind == Passage::Kind::Hatch) needHandle = true;
     }
@@ -662,7 +666,8 @@ bool AutoPlayer::OpenPassage(int index) {
     case Passage::Kind::Door: ready = [pm, &p] { return pm->doorRef.Get() == p.door; }; break;
     case Passage::Kind::Hatch: ready = [pm] { return pm->seeLiukas; }; break;
     case Passage::Kind::SecretShelf: ready = [pm] { return pm->seeMygtukas; }; break;
-    case Passage::Kind::CellarHatch: return false;
+    case Passage::Kind::CellarHatch:
+    case Passage::Kind::Boarded: return false;
   }
   bool aimed = walker_->Aim(look, 3.0f);
   if (aimed && ready() && Clickable("ButtonOpen")) return Tap("ButtonOpen");
@@ -693,6 +698,7 @@ bool AutoPlayer::Run(Errand& e) {
       case Passage::Kind::Door: return p.door && !p.door->closed && (!p.door->requiresKey || pm->hasKey) && p.number != 30;
       case Passage::Kind::Hatch: return pm->hasHandle || pm->liukasOpen;
       case Passage::Kind::CellarHatch: return false;
+      case Passage::Kind::Boarded: return false;
       case Passage::Kind::SecretShelf: return true;
     }
     return false;
@@ -702,6 +708,7 @@ bool AutoPlayer::Run(Errand& e) {
       case Passage::Kind::Door: return p.door && p.door->doorState;
       case Passage::Kind::Hatch: return pm->liukasOpen;
       case Passage::Kind::CellarHatch: return false;
+      case Passage::Kind::Boarded: return false;
       case Passage::Kind::SecretShelf: return pm->mygtukasPressed;
     }
     return false;
@@ -714,12 +721,16 @@ bool AutoPlayer::Run(Errand& e) {
         e.stand = map_->StandInFront(me, e.look, e.facing, e.front);
       if (!e.stand) e.stand = map_->StandPoint(me, e.look, e.nearest, e.farthest);
       if (!e.stand) return fail("no place to stand near " + Place(e.look));
-      auto route = map_->Plan(me, *e.stand);
-      if (!route) return fail("no way to " + Place(*e.stand));
-      if (route->throughCellar) return fail("the way runs through the cellar");
-      for (const Crossing& c : route->crossings) {
-        const Passage& p = map_->Passages()[c.passage];
-        if (!open(p) && !passable(p)) return fail("the way is shut at " + p.name);
+      auto route = map_->PlanAround(me, *e.stand, [&](const Passage& p) { return open(p) || passable(p); });
+      if (!route) {
+        auto shortest = map_->Plan(me, *e.stand);
+        std::string why = "no way to " + Place(*e.stand);
+        if (shortest && shortest->throughCellar) why = "the way runs through the cellar";
+        if (shortest)
+          for (const Crossing& c : shortest->crossings)
+            if (!open(map_->Passages()[c.passage]) && !passable(map_->Passages()[c.passage]))
+              why = "the way is shut at " + map_->Passages()[c.passage].name;
+        return fail(why);
       }
       walker_->Follow(*route);
       setStep(Errand::Step::Walk);

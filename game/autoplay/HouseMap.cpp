@@ -77,6 +77,16 @@ void HouseMap::Scan() {
       passages_.push_back(p);
     }
   }
+  // The boarded front door: the mesh runs through it for the ghost, the planks stop the player.
+  if (SceneObject* boards = scene_.Find("UzkaltosDurys")) {
+    Passage p;
+    p.kind = Passage::Kind::Boarded;
+    p.name = "the boarded front door";
+    p.at = boards->GetTransform().Position();
+    p.target = boards;
+    p.width = 1.1f;
+    passages_.push_back(p);
+  }
   if (SceneObject* shelf = scene_.Find("SlaptaLentyna")) {
     Passage p;
     p.kind = Passage::Kind::SecretShelf;
@@ -101,6 +111,13 @@ std::optional<Route> HouseMap::Plan(const Vec3& from, const Vec3& to) const {
     return std::nullopt;
   Route r;
   r.corners = path.corners;
+  FindCrossings(r);
+  return r;
+}
+
+void HouseMap::FindCrossings(Route& r) const {
+  r.crossings.clear();
+  r.throughCellar = false;
   float along = 0;
   for (size_t i = 0; i + 1 < r.corners.size(); ++i) {
     const Vec3& a = r.corners[i];
@@ -111,10 +128,10 @@ std::optional<Route> HouseMap::Plan(const Vec3& from, const Vec3& to) const {
       Vec3 at;
       float t = ClosestOnSegment(a, b, p.at, at);
       // Hatches lie flat: the route climbs through them, so any height near the stair counts.
-      float reachY = p.kind == Passage::Kind::Door || p.kind == Passage::Kind::SecretShelf ? 1.0f : 1.8f;
-      float reachXZ = p.kind == Passage::Kind::Door || p.kind == Passage::Kind::SecretShelf ? 0.5f : 0.9f;
-      if (FlatDistance(at, p.at) > std::max(reachXZ, p.width * 0.5f) * 1.0f || std::fabs(at.y - p.at.y) > reachY)
-        continue;
+      bool upright = p.kind != Passage::Kind::Hatch && p.kind != Passage::Kind::CellarHatch;
+      float reachY = upright ? 1.0f : 1.8f;
+      float reachXZ = upright ? 0.5f : 0.9f;
+      if (FlatDistance(at, p.at) > std::max(reachXZ, p.width * 0.5f) || std::fabs(at.y - p.at.y) > reachY) continue;
       float s = along + seg * t;
       bool seen = false;
       for (auto& c : r.crossings)
@@ -128,7 +145,32 @@ std::optional<Route> HouseMap::Plan(const Vec3& from, const Vec3& to) const {
     if (c.y < kCellarHeight) r.throughCellar = true;
   std::stable_sort(r.crossings.begin(), r.crossings.end(),
                    [](const Crossing& x, const Crossing& y) { return x.along < y.along; });
-  return r;
+}
+
+std::optional<Route> HouseMap::PlanAround(const Vec3& from, const Vec3& to,
+                                          const std::function<bool(const Passage&)>& usable) const {
+  auto clear = [&](const Route& r) {
+    if (r.throughCellar) return false;
+    for (const Crossing& c : r.crossings)
+      if (!usable(passages_[c.passage])) return false;
+    return true;
+  };
+  auto direct = Plan(from, to);
+  if (direct && clear(*direct)) return direct;
+  std::optional<Route> best;
+  for (const Passage& via : passages_) {
+    if (via.kind != Passage::Kind::Door || !usable(via)) continue;
+    auto first = Plan(from, via.at);
+    if (!first) continue;
+    auto second = Plan(first->corners.back(), to);
+    if (!second) continue;
+    Route r;
+    r.corners = first->corners;
+    r.corners.insert(r.corners.end(), second->corners.begin() + 1, second->corners.end());
+    FindCrossings(r);
+    if (clear(r) && (!best || r.length < best->length)) best = r;
+  }
+  return best;
 }
 
 std::optional<Vec3> HouseMap::StandPoint(const Vec3& from, const Vec3& target, float nearest, float farthest) const {

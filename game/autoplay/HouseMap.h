@@ -5,6 +5,7 @@
 // Main thread only; built once per level, passages re-read as the run changes them.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ class Door;
 namespace nl::autoplay {
 
 struct Passage {
-  enum class Kind { Door, Hatch, CellarHatch, SecretShelf };
+  enum class Kind { Door, Hatch, CellarHatch, SecretShelf, Boarded };
   Kind kind = Kind::Door;
   std::string name;          // "door 12", "attic hatch", ...
   int number = 0;            // the door's number, 0 for the others
@@ -58,6 +59,10 @@ class HouseMap {
   // A complete route from `from` to the mesh point nearest `to`, with the passages it runs through.
   // Nothing when the mesh has no way there.
   std::optional<Route> Plan(const Vec3& from, const Vec3& to) const;
+  // The same, but around the passages `usable` refuses and the cellar: when the shortest way is shut
+  // it goes through one of the usable doors instead. Nothing when no such way is found.
+  std::optional<Route> PlanAround(const Vec3& from, const Vec3& to,
+                                  const std::function<bool(const Passage&)>& usable) const;
   // The mesh point nearest `p` within `radius`, if any.
   std::optional<Vec3> OnMesh(const Vec3& p, float radius) const;
   // A point on the mesh from which the player can look at `target`: between `nearest` and `farthest`
@@ -69,6 +74,7 @@ class HouseMap {
                                    const std::vector<float>& distances) const;
 
  private:
+  void FindCrossings(Route& r) const;
   Scene& scene_;
   NavMesh* mesh_ = nullptr;
   std::vector<Passage> passages_;
