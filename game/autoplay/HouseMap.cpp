@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -169,6 +171,12 @@ std::optional<Route> HouseMap::PlanAround(const Vec3& from, const Vec3& to,
     r.corners.insert(r.corners.end(), second->corners.begin() + 1, second->corners.end());
     FindCrossings(r);
     if (clear(r) && (!best || r.length < best->length)) best = r;
+    if (std::getenv("NL_AUTOPLAY_DEBUG") && !clear(r)) {
+      std::string why = r.throughCellar ? " cellar" : "";
+      for (const Crossing& c : r.crossings)
+        if (!usable(passages_[c.passage])) why += " " + passages_[c.passage].name;
+      std::fprintf(stderr, "      via %s: shut at%s\n", via.name.c_str(), why.c_str());
+    }
   }
   return best;
 }
