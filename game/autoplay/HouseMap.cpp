@@ -64,6 +64,7 @@ void HouseMap::Scan() {
     p.at = parent->GetTransform().Position();
     p.target = leaf;
     p.door = leaf->GetComponent<game::Door>();
+    p.normal = parent->GetTransform().Forward();
     if (auto* box = leaf->GetComponent<BoxCollider>()) p.width = std::max(box->size.x, 0.6f);
     passages_.push_back(p);
   }
@@ -87,6 +88,7 @@ void HouseMap::Scan() {
     p.at = boards->GetTransform().Position();
     p.target = boards;
     p.width = 1.1f;
+    p.normal = {0, 0, 1};
     passages_.push_back(p);
   }
   if (SceneObject* shelf = scene_.Find("SlaptaLentyna")) {
@@ -98,6 +100,26 @@ void HouseMap::Scan() {
     p.width = 0.9f;
     passages_.push_back(p);
   }
+  for (Passage& p : passages_) {
+    p.normal.y = 0;
+    p.normal = p.normal.Normalized();
+  }
+  if (links_.size() != passages_.size()) Link();  // the level's geometry does not change in a run
+}
+
+void HouseMap::Link() {
+  size_t n = passages_.size();
+  links_.assign(n, std::vector<float>(n, -1.0f));
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = i + 1; j < n; ++j) {
+      if (FlatDistance(passages_[i].at, passages_[j].at) > 40.0f) continue;
+      auto r = Plan(passages_[i].at, passages_[j].at);
+      if (!r || r->throughCellar) continue;
+      bool direct = true;
+      for (const Crossing& c : r->crossings)
+        if (c.passage != static_cast<int>(i) && c.passage != static_cast<int>(j)) direct = false;
+      if (direct) links_[i][j] = links_[j][i] = r->length;
+    }
 }
 
 std::optional<Vec3> HouseMap::OnMesh(const Vec3& p, float radius) const {
@@ -135,6 +157,17 @@ void HouseMap::FindCrossings(Route& r) const {
       float reachXZ = upright ? 0.5f : 0.9f;
       if (FlatDistance(at, p.at) > std::max(reachXZ, p.width * 0.5f) || std::fabs(at.y - p.at.y) > reachY) continue;
       float s = along + seg * t;
+      // A doorway is crossed only when the route goes from one side of it to the other, not when it
+      // passes along the wall beside it.
+      if (p.normal.x != 0 || p.normal.z != 0) {
+        Vec3 first = r.corners.front(), last = r.corners.back();
+        float da = Dot(first - p.at, p.normal), db = Dot(last - p.at, p.normal);
+        float sa = Dot(a - p.at, p.normal), sb = Dot(b - p.at, p.normal);
+        bool crosses = (sa < -0.05f && sb > 0.05f) || (sa > 0.05f && sb < -0.05f);
+        // A route may start or end in the doorway itself: then the far end tells the side.
+        bool touches = (std::fabs(da) < 0.2f || std::fabs(db) < 0.2f) && std::fabs(sa - sb) > 0.1f;
+        if (!crosses && !touches) continue;
+      }
       bool seen = false;
       for (auto& c : r.crossings)
         if (c.passage == static_cast<int>(k)) seen = true;
@@ -159,26 +192,54 @@ std::optional<Route> HouseMap::PlanAround(const Vec3& from, const Vec3& to,
   };
   auto direct = Plan(from, to);
   if (direct && clear(*direct)) return direct;
-  std::optional<Route> best;
-  for (const Passage& via : passages_) {
-    if (via.kind != Passage::Kind::Door || !usable(via)) continue;
-    auto first = Plan(from, via.at);
-    if (!first) continue;
-    auto second = Plan(first->corners.back(), to);
-    if (!second) continue;
-    Route r;
-    r.corners = first->corners;
-    r.corners.insert(r.corners.end(), second->corners.begin() + 1, second->corners.end());
-    FindCrossings(r);
-    if (clear(r) && (!best || r.length < best->length)) best = r;
-    if (std::getenv("NL_AUTOPLAY_DEBUG") && !clear(r)) {
-      std::string why = r.throughCellar ? " cellar" : "";
-      for (const Crossing& c : r.crossings)
-        if (!usable(passages_[c.passage])) why += " " + passages_[c.passage].name;
-      std::fprintf(stderr, "      via %s: shut at%s\n", via.name.c_str(), why.c_str());
-    }
+  // Shortest way over usable passages: from -> p1 -> ... -> pk -> to, each leg a direct route.
+  size_t n = passages_.size();
+  std::vector<std::optional<Route>> fromLeg(n), toLeg(n);
+  std::vector<float> dist(n, 1e9f);
+  std::vector<int> prev(n, -1);
+  std::vector<bool> done(n, false), ok(n, false);
+  for (size_t i = 0; i < n; ++i) {
+    ok[i] = usable(passages_[i]);
+    if (!ok[i] || FlatDistance(passages_[i].at, from) > 40.0f) continue;
+    fromLeg[i] = Plan(from, passages_[i].at);
+    if (fromLeg[i] && clear(*fromLeg[i])) dist[i] = fromLeg[i]->length;
   }
-  return best;
+  for (;;) {
+    int u = -1;
+    for (size_t i = 0; i < n; ++i)
+      if (ok[i] && !done[i] && dist[i] < 1e8f && (u < 0 || dist[i] < dist[u])) u = static_cast<int>(i);
+    if (u < 0) break;
+    done[u] = true;
+    for (size_t v = 0; v < n; ++v)
+      if (ok[v] && !done[v] && links_[u][v] >= 0 && dist[u] + links_[u][v] < dist[v]) {
+        dist[v] = dist[u] + links_[u][v];
+        prev[v] = u;
+      }
+  }
+  int last = -1;
+  float bestLen = 1e9f;
+  for (size_t i = 0; i < n; ++i) {
+    if (dist[i] >= 1e8f) continue;
+    toLeg[i] = Plan(passages_[i].at, to);
+    if (!toLeg[i] || !clear(*toLeg[i])) continue;
+    if (dist[i] + toLeg[i]->length < bestLen) bestLen = dist[i] + toLeg[i]->length, last = static_cast<int>(i);
+  }
+  if (last < 0) return std::nullopt;
+  std::vector<int> chain;
+  for (int v = last; v >= 0; v = prev[v]) chain.push_back(v);
+  std::reverse(chain.begin(), chain.end());
+  Route r;
+  r.corners = fromLeg[chain.front()]->corners;
+  for (size_t k = 1; k < chain.size(); ++k) {
+    auto leg = Plan(r.corners.back(), passages_[chain[k]].at);
+    if (!leg) return std::nullopt;
+    r.corners.insert(r.corners.end(), leg->corners.begin() + 1, leg->corners.end());
+  }
+  auto end = Plan(r.corners.back(), to);
+  if (!end) return std::nullopt;
+  r.corners.insert(r.corners.end(), end->corners.begin() + 1, end->corners.end());
+  FindCrossings(r);
+  return r;
 }
 
 std::optional<Vec3> HouseMap::StandPoint(const Vec3& from, const Vec3& target, float nearest, float farthest) const {

@@ -33,6 +33,7 @@ struct Passage {
   SceneObject* target = nullptr;  // what to look at to open it (the leaf, the hatch, the button)
   game::Door* door = nullptr;     // its mechanism, for doors and hatches
   float width = 0.9f;        // metres across the opening
+  Vec3 normal{};             // across the opening (doors), zero where a side cannot be told
 };
 
 struct Crossing {
@@ -75,6 +76,10 @@ class HouseMap {
 
  private:
   void FindCrossings(Route& r) const;
+  // Routes between passages that run through no other passage, found once per level: the graph the
+  // detours are searched on.
+  void Link();
+  std::vector<std::vector<float>> links_;  // metres from passage i to j, negative when not direct
   Scene& scene_;
   NavMesh* mesh_ = nullptr;
   std::vector<Passage> passages_;
