@@ -221,6 +221,13 @@ std::optional<Route> HouseMap::PlanAround(const Vec3& from, const Vec3& to,
   for (size_t i = 0; i < n; ++i) {
     if (dist[i] >= 1e8f) continue;
     toLeg[i] = Plan(passages_[i].at, to);
+    if (std::getenv("NL_AUTOPLAY_DEBUG") && toLeg[i] && !clear(*toLeg[i])) {
+      std::string why;
+      for (const Crossing& c : toLeg[i]->crossings)
+        if (!usable(passages_[c.passage])) why += " " + passages_[c.passage].name;
+      std::fprintf(stderr, "      reached %s in %.1f m; from there shut at%s\n", passages_[i].name.c_str(), dist[i],
+                   why.c_str());
+    }
     if (!toLeg[i] || !clear(*toLeg[i])) continue;
     if (dist[i] + toLeg[i]->length < bestLen) bestLen = dist[i] + toLeg[i]->length, last = static_cast<int>(i);
   }
