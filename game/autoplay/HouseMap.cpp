@@ -104,20 +104,41 @@ void HouseMap::Scan() {
     p.normal.y = 0;
     p.normal = p.normal.Normalized();
   }
-  if (links_.size() != passages_.size()) Link();  // the level's geometry does not change in a run
+  if (nodes_.empty()) Link();  // the level's geometry does not change in a run
 }
 
 void HouseMap::Link() {
-  size_t n = passages_.size();
+  nodes_.clear();
+  for (size_t i = 0; i < passages_.size(); ++i) {
+    const Passage& p = passages_[i];
+    if (p.normal.x != 0 || p.normal.z != 0) {
+      for (float side : {-1.0f, 1.0f})
+        for (float d : {0.8f, 0.6f, 1.0f})
+          if (auto q = OnMesh(p.at + p.normal * (side * d) + Vec3{0, 0.1f, 0}, 0.3f);
+              q && FlatDistance(*q, p.at + p.normal * (side * d)) < 0.15f) {
+            nodes_.push_back({static_cast<int>(i), *q});
+            break;
+          }
+    } else if (auto q = OnMesh(p.at, 1.0f)) {
+      nodes_.push_back({static_cast<int>(i), *q});
+    }
+  }
+  size_t n = nodes_.size();
   links_.assign(n, std::vector<float>(n, -1.0f));
   for (size_t i = 0; i < n; ++i)
     for (size_t j = i + 1; j < n; ++j) {
-      if (FlatDistance(passages_[i].at, passages_[j].at) > 40.0f) continue;
-      auto r = Plan(passages_[i].at, passages_[j].at);
+      const Node& a = nodes_[i];
+      const Node& b = nodes_[j];
+      if (a.passage == b.passage) {
+        links_[i][j] = links_[j][i] = (b.at - a.at).Length();  // through the doorway
+        continue;
+      }
+      if (FlatDistance(a.at, b.at) > 40.0f) continue;
+      auto r = Plan(a.at, b.at);
       if (!r || r->throughCellar) continue;
       bool direct = true;
       for (const Crossing& c : r->crossings)
-        if (c.passage != static_cast<int>(i) && c.passage != static_cast<int>(j)) direct = false;
+        if (c.passage != a.passage && c.passage != b.passage) direct = false;
       if (direct) links_[i][j] = links_[j][i] = r->length;
     }
 }
@@ -192,17 +213,16 @@ std::optional<Route> HouseMap::PlanAround(const Vec3& from, const Vec3& to,
   };
   auto direct = Plan(from, to);
   if (direct && clear(*direct)) return direct;
-  // Shortest way over usable passages: from -> p1 -> ... -> pk -> to, each leg a direct route.
-  size_t n = passages_.size();
-  std::vector<std::optional<Route>> fromLeg(n), toLeg(n);
+  // Shortest way over the nodes of usable passages: from -> n1 -> ... -> nk -> to.
+  size_t n = nodes_.size();
   std::vector<float> dist(n, 1e9f);
   std::vector<int> prev(n, -1);
   std::vector<bool> done(n, false), ok(n, false);
   for (size_t i = 0; i < n; ++i) {
-    ok[i] = usable(passages_[i]);
-    if (!ok[i] || FlatDistance(passages_[i].at, from) > 40.0f) continue;
-    fromLeg[i] = Plan(from, passages_[i].at);
-    if (fromLeg[i] && clear(*fromLeg[i])) dist[i] = fromLeg[i]->length;
+    ok[i] = usable(passages_[nodes_[i].passage]);
+    if (!ok[i] || FlatDistance(nodes_[i].at, from) > 40.0f) continue;
+    auto leg = Plan(from, nodes_[i].at);
+    if (leg && clear(*leg)) dist[i] = leg->length;
   }
   for (;;) {
     int u = -1;
@@ -219,32 +239,34 @@ std::optional<Route> HouseMap::PlanAround(const Vec3& from, const Vec3& to,
   int last = -1;
   float bestLen = 1e9f;
   for (size_t i = 0; i < n; ++i) {
-    if (dist[i] >= 1e8f) continue;
-    toLeg[i] = Plan(passages_[i].at, to);
-    if (std::getenv("NL_AUTOPLAY_DEBUG") && toLeg[i] && !clear(*toLeg[i])) {
-      std::string why;
-      for (const Crossing& c : toLeg[i]->crossings)
-        if (!usable(passages_[c.passage])) why += " " + passages_[c.passage].name;
-      std::fprintf(stderr, "      reached %s in %.1f m; from there shut at%s\n", passages_[i].name.c_str(), dist[i],
-                   why.c_str());
-    }
-    if (!toLeg[i] || !clear(*toLeg[i])) continue;
-    if (dist[i] + toLeg[i]->length < bestLen) bestLen = dist[i] + toLeg[i]->length, last = static_cast<int>(i);
+    if (dist[i] >= 1e8f || FlatDistance(nodes_[i].at, to) > 40.0f) continue;
+    auto leg = Plan(nodes_[i].at, to);
+    if (!leg || !clear(*leg)) continue;
+    if (dist[i] + leg->length < bestLen) bestLen = dist[i] + leg->length, last = static_cast<int>(i);
   }
   if (last < 0) return std::nullopt;
   std::vector<int> chain;
   for (int v = last; v >= 0; v = prev[v]) chain.push_back(v);
   std::reverse(chain.begin(), chain.end());
   Route r;
-  r.corners = fromLeg[chain.front()]->corners;
-  for (size_t k = 1; k < chain.size(); ++k) {
-    auto leg = Plan(r.corners.back(), passages_[chain[k]].at);
-    if (!leg) return std::nullopt;
+  r.corners = {from};
+  auto append = [&](const Vec3& to2, int passageThrough) -> bool {
+    if (passageThrough >= 0) {
+      // Straight through the doorway's middle.
+      r.corners.push_back(passages_[passageThrough].at + Vec3{0, 0.05f, 0});
+      r.corners.push_back(to2);
+      return true;
+    }
+    auto leg = Plan(r.corners.back(), to2);
+    if (!leg) return false;
     r.corners.insert(r.corners.end(), leg->corners.begin() + 1, leg->corners.end());
+    return true;
+  };
+  for (size_t k = 0; k < chain.size(); ++k) {
+    int through = k > 0 && nodes_[chain[k]].passage == nodes_[chain[k - 1]].passage ? nodes_[chain[k]].passage : -1;
+    if (!append(nodes_[chain[k]].at, through)) return std::nullopt;
   }
-  auto end = Plan(r.corners.back(), to);
-  if (!end) return std::nullopt;
-  r.corners.insert(r.corners.end(), end->corners.begin() + 1, end->corners.end());
+  if (!append(to, -1)) return std::nullopt;
   FindCrossings(r);
   return r;
 }

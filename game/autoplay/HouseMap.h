@@ -76,10 +76,17 @@ class HouseMap {
 
  private:
   void FindCrossings(Route& r) const;
-  // Routes between passages that run through no other passage, found once per level: the graph the
-  // detours are searched on.
+  // The graph detours are searched on, found once per level: a node on each side of every passage
+  // (one in the middle of those without sides), the two sides of a doorway joined through it, and
+  // direct routes between nodes that go through no other passage. Doorways the mesh does not run
+  // through (a threshold too narrow for it) are joined all the same: a player fits.
   void Link();
-  std::vector<std::vector<float>> links_;  // metres from passage i to j, negative when not direct
+  struct Node {
+    int passage = -1;
+    Vec3 at{};
+  };
+  std::vector<Node> nodes_;
+  std::vector<std::vector<float>> links_;  // metres from node i to j, negative when not linked
   Scene& scene_;
   NavMesh* mesh_ = nullptr;
   std::vector<Passage> passages_;
