@@ -181,13 +181,9 @@ void HouseMap::FindCrossings(Route& r) const {
       // A doorway is crossed only when the route goes from one side of it to the other, not when it
       // passes along the wall beside it.
       if (p.normal.x != 0 || p.normal.z != 0) {
-        Vec3 first = r.corners.front(), last = r.corners.back();
-        float da = Dot(first - p.at, p.normal), db = Dot(last - p.at, p.normal);
         float sa = Dot(a - p.at, p.normal), sb = Dot(b - p.at, p.normal);
-        bool crosses = (sa < -0.05f && sb > 0.05f) || (sa > 0.05f && sb < -0.05f);
-        // A route may start or end in the doorway itself: then the far end tells the side.
-        bool touches = (std::fabs(da) < 0.2f || std::fabs(db) < 0.2f) && std::fabs(sa - sb) > 0.1f;
-        if (!crosses && !touches) continue;
+        bool crosses = ((sa <= 0 && sb >= 0) || (sa >= 0 && sb <= 0)) && std::fabs(sa - sb) > 0.1f;
+        if (!crosses) continue;
       }
       bool seen = false;
       for (auto& c : r.crossings)
