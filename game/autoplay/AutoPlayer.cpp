@@ -91,7 +91,7 @@ struct AutoPlayer::Errand {
   bool hold = false;              // press and hold the button (lock-picking)
   std::function<bool()> done;
 
-  enum class Step { Plan, Walk, Passage, Doorway, Aim, Press, Wait };
+  enum class Step { Plan, Walk, Aside, Passage, Doorway, Aim, Press, Wait };
   Step step = Step::Plan;
   std::optional<Vec3> stand;
   int passage = -1;
@@ -765,7 +765,9 @@ bool AutoPlayer::Run(Errand& e) {
           std::optional<Vec3> before, after;
           for (float d : {1.25f, 1.0f, 0.8f})
             if (!before) before = map_->OnMesh(p.at - n * d + Vec3{0, 0.1f, 0}, 0.3f);
-          for (float d : {0.9f, 0.7f, 1.1f})
+          // Far enough beyond it to be clear of a leaf that swung open to that side.
+          float clearLeaf = std::max(0.9f, p.width + 0.35f);
+          for (float d : {clearLeaf, 1.1f, 0.9f, 0.7f})
             if (!after) after = map_->OnMesh(p.at + n * d + Vec3{0, 0.1f, 0}, 0.3f);
           if (!before || !after) break;  // no room to line up: walk the route as it is
           e.passage = c.passage;
@@ -800,9 +802,37 @@ bool AutoPlayer::Run(Errand& e) {
       Walker::Status s = walker_->Step();
       if (s == Walker::Status::Arrived) setStep(e.aim ? Errand::Step::Aim : Errand::Step::Press);
       if (s == Walker::Status::Stuck) {
-        if (++e.stucks > 3) return fail("stuck at " + Place(walker_->PlayerPosition()));
-        Trace("stuck, planning again");
+        if (++e.stucks > 5) return fail("stuck at " + Place(walker_->PlayerPosition()));
+        Trace("stuck, stepping aside");
+        // Something the mesh does not know (an open leaf, a loose box) is in the way: step aside, to the
+        // left and to the right in turn, then plan again from there.
+        Vec3 me = walker_->PlayerPosition();
+        float h = walker_->Heading() * kDegToRad;
+        Vec3 side{std::cos(h), 0, -std::sin(h)};
+        if (e.stucks % 2) side = -side;
+        Vec3 back{-std::sin(h), 0, -std::cos(h)};
+        std::optional<Vec3> aside;
+        for (float d : {0.8f, 0.5f})
+          if (!aside) aside = map_->OnMesh(me + (side + back * 0.5f) * d, 0.3f);
+        if (aside) {
+          Route step;
+          step.corners = {me, *aside};
+          step.length = FlatDistance(me, *aside);
+          walker_->Follow(step);
+          e.doorStage = 0;
+          e.stepSince = now;
+          setStep(Errand::Step::Aside);
+          return false;
+        }
         e.stand.reset();
+        setStep(Errand::Step::Plan);
+      }
+      return false;
+    }
+    case Errand::Step::Aside: {
+      Walker::Status s = walker_->Step(true);
+      if (s != Walker::Status::Walking || now - e.stepSince > 2.0) {
+        walker_->StopWalking();
         setStep(Errand::Step::Plan);
       }
       return false;
