@@ -499,51 +499,95 @@ bool AutoPlayer::Hiding() {
   return true;
 }
 
-// A chasing ghost close by: set a trap in its way when there is one, else run to the nearest hiding place.
+// A chasing ghost close by: hide in the nearest hiding place that lies away from it, or else run away
+// from it (it walks slower than the player at the lower difficulties).
 bool AutoPlayer::Danger() {
   game::EnemyManager* g = Ghost(scene_);
   game::PlayerManager* pm = Player(scene_);
+  auto evading = [this] {
+    return errand_ && (errand_->what.rfind("hide", 0) == 0 || errand_->what.rfind("run away", 0) == 0);
+  };
   if (!g || !pm || g->isGameOover || !g->isChasing) {
-    if (errand_ && errand_->what.rfind("hide", 0) == 0) errand_.reset();
+    if (evading()) errand_.reset();
     return false;
   }
   Vec3 me = walker_->PlayerPosition();
-  float d = FlatDistance(PositionOf(&g->Object()), me);
-  if (d > kChaseDanger) return false;
+  Vec3 ghost = PositionOf(&g->Object());
+  float d = FlatDistance(ghost, me);
+  if (d > kChaseDanger && !evading()) return false;
   // The gate's lock is nearly picked: finishing wins over hiding.
   if (holding_) return false;
-  if (errand_ && errand_->what.rfind("hide", 0) == 0) return Run(*errand_);
-  // The nearest hiding place by the way there.
-  std::optional<Vec3> best;
-  float bestLen = 1e9f;
-  std::string bestName;
+  if (evading()) {
+    goal_ = errand_->what;
+    return Run(*errand_) || true;
+  }
   std::vector<SceneObject*> zones;
   for (const char* tag : {"lova", "stalas", "vonia"})
     for (SceneObject* z : scene_.FindAllWithTag(tag)) zones.push_back(z);
   scene_.ForEachDepthFirst([&](SceneObject& o) {
     if (o.Name().rfind("SpintaZona", 0) == 0) zones.push_back(&o);
   });
+  std::optional<Vec3> best;
+  float bestLen = 1e9f;
+  std::string bestName;
   for (SceneObject* z : zones) {
     Vec3 c = CentreOf(z);
-    if (FlatDistance(c, me) > 12.0f) continue;
+    if (FlatDistance(c, me) > 12.0f || std::fabs(c.y - me.y) > 2.5f) continue;
+    // Not one the ghost is nearer to, nor one whose way runs past it.
+    if (FlatDistance(c, ghost) < FlatDistance(c, me) && d < 6.0f) continue;
     auto p = map_->OnMesh(c - Vec3{0, 0.5f, 0}, 0.8f);
     if (!p) continue;
     auto route = map_->Plan(me, *p);
     if (!route || route->throughCellar || route->length > 12.0f) continue;
+    bool pastGhost = false;
+    for (const Vec3& corner : route->corners)
+      if (FlatDistance(corner, ghost) < 2.0f && std::fabs(corner.y - ghost.y) < 1.5f) pastGhost = true;
+    if (pastGhost) continue;
     if (route->length < bestLen) bestLen = route->length, best = *p, bestName = z->Name();
   }
-  if (!best) return false;
   auto e = std::make_unique<Errand>();
-  e->what = "hide in " + bestName;
+  if (best) {
+    e->what = "hide in " + bestName;
+    e->look = *best;
+    e->stand = *best;
+    e->button = "ButtonHide";
+    e->ready = [this] { return Clickable("ButtonHide"); };
+    e->done = [pm] { return pm->guli; };
+  } else {
+    // Away from the ghost: the farthest usable spot among the passages' sides within reach.
+    std::optional<Vec3> away;
+    float bestScore = -1e9f;
+    Vec3 from = me - ghost;
+    from.y = 0;
+    from = from.Normalized();
+    for (const Passage& p : map_->Passages()) {
+      if (FlatDistance(p.at, me) > 14.0f || FlatDistance(p.at, me) < 3.0f) continue;
+      Vec3 dir = p.at - me;
+      dir.y = 0;
+      float score = Dot(dir.Normalized(), from) * 10.0f + FlatDistance(p.at, ghost) - FlatDistance(p.at, me) * 0.3f;
+      if (score <= bestScore) continue;
+      auto q = map_->OnMesh(p.at + p.normal * 1.0f, 0.4f);
+      if (!q) continue;
+      bestScore = score;
+      away = q;
+    }
+    if (!away) return false;
+    e->what = "run away from the ghost";
+    e->look = *away;
+    e->stand = *away;
+    e->button.clear();
+    e->ready = [] { return true; };
+    auto ghostObj = &g->Object();
+    e->done = [this, g, ghostObj] {
+      return !g->isChasing || FlatDistance(PositionOf(ghostObj), walker_->PlayerPosition()) > 13.0f;
+    };
+  }
   e->aim = false;
-  e->look = *best;
-  e->button = "ButtonHide";
-  e->ready = [this] { return Clickable("ButtonHide"); };
-  e->done = [pm] { return pm->guli; };
-  e->stand = *best;
   errand_ = std::move(e);
   Trace(errand_->what);
-  return Run(*errand_);
+  goal_ = errand_->what;
+  Run(*errand_);
+  return true;
 }
 
 void AutoPlayer::NextGoal() {
@@ -938,6 +982,10 @@ bool AutoPlayer::Run(Errand& e) {
     }
     case Errand::Step::Press: {
       if (!e.aim) walker_->Release();
+      if (e.button.empty()) {
+        if (errand_.get() == &e) errand_.reset();
+        return true;
+      }
       if (!e.ready || !e.ready()) {
         if (now - e.stepSince > 2.0) {
           if (++e.tries > 4) return fail("the game did not offer " + e.button);
