@@ -28,6 +28,7 @@ struct Args {
   bool fullscreen = false;
   bool listOperations = false;
   int frames = -1;  // -1: until the player quits (windowed); headless needs a count
+  int width = 1280, height = 720;  // the window, pixels
   std::string level;
   uint32_t seed = 1;
   std::string prefsDir;
@@ -48,6 +49,7 @@ void PrintHelp() {
                "  --screenshot FILE     after the last frame, write a PNG of it\n"
                "  --input-script FILE   replay timed touches, keys and clicks from a text file\n"
                "  --fullscreen          start in full screen (F11 toggles)\n"
+               "  --size WxH            window size in pixels (default 1280x720), e.g. 1560x720\n"
                "  --list-operations     print every Class.Operation a level may bind, then exit\n"
                "  --help, --version\n"
             << nl::app::AutoplayHelp();
@@ -80,6 +82,16 @@ bool ParseArgs(int argc, char** argv, Args& a) {
       unsigned long n = std::strtoul(v.c_str(), &end, 10);
       if (!end || *end) { std::cerr << "nightlatch: --seed expects a whole number, got \"" << v << "\"\n"; return false; }
       a.seed = static_cast<uint32_t>(n);
+    } else if (s == "--size") {
+      std::string v = next("a size such as 1560x720");
+      int w = 0, h = 0;
+      char tail = 0;
+      if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 16384 || h > 16384) {
+        std::cerr << "nightlatch: --size expects WIDTHxHEIGHT in pixels (64 to 16384), got \"" << v << "\"\n";
+        return false;
+      }
+      a.width = w;
+      a.height = h;
     } else if (s == "--level") a.level = next("a file");
     else if (s == "--prefs") a.prefsDir = next("a folder");
     else if (s == "--dump-scene") a.dumpScene = next("a file");
@@ -108,6 +120,8 @@ int main(int argc, char** argv) {
   nl::RuntimeOptions options;
   options.headless = args.headless;
   options.fullscreen = args.fullscreen;
+  options.windowWidth = args.width;
+  options.windowHeight = args.height;
   options.seed = args.seed;
   options.prefsDir = args.prefsDir;
   if (args.autoplay.on && args.prefsDir.empty() && !std::getenv("NIGHTLATCH_PREFS_DIR"))

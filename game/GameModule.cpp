@@ -4,6 +4,7 @@
 #include "game/house/HouseModule.h"
 #include "game/movement/MovementModule.h"
 #include "game/run/RunModule.h"
+#include "game/services/ServicesModule.h"
 #include "game/text/TextModule.h"
 #include "game/ui/UiModule.h"
 
@@ -16,6 +17,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterRunModule(registry);
   RegisterUiModule(registry);
   RegisterHouseModule(registry);
+  RegisterServicesModule(registry);
 }
 
 }  // namespace nl::game

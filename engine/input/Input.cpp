@@ -25,7 +25,8 @@ void Input::AddBackend(std::unique_ptr<InputBackend> backend) {
 }
 
 bool Input::IsVirtualFinger(int fingerId) const {
-  return tracker_.FingerIdOf(kPadPointer) == fingerId || tracker_.FingerIdOf(kLookPointer) == fingerId;
+  return tracker_.FingerIdOf(kPadPointer) == fingerId || tracker_.FingerIdOf(kLookPointer) == fingerId ||
+         tracker_.FingerIdOf(kLookPointer2) == fingerId;
 }
 
 Vec2 Input::VirtualLookAnchor() const { return lookAnchor_ ? *lookAnchor_ : screen_ * 0.5f; }
@@ -149,27 +150,35 @@ void Input::UpdateVirtualFingers(float dt) {
     tracker_.Up(kPadPointer);
   }
 
-  // Look finger: the right mouse button drags it, the right stick pushes it.
+  // Look finger: the right mouse button drags it, the right stick pushes it. Two pointers take turns
+  // holding it; the one handed over last frame lets go now.
+  const uint64_t spare = lookPointer_ == kLookPointer ? kLookPointer2 : kLookPointer;
+  if (tracker_.IsDown(spare)) tracker_.Up(spare);
   bool stick = std::fabs(lookStick_.x) > kStickDeadZone || std::fabs(lookStick_.y) > kStickDeadZone;
   bool lookWanted = lookDragging_ || stick;
   if (!lookWanted) {
-    if (tracker_.IsDown(kLookPointer)) tracker_.Up(kLookPointer);
+    if (tracker_.IsDown(lookPointer_)) tracker_.Up(lookPointer_);
     return;
   }
   Vec2 anchor = VirtualLookAnchor();
-  if (!tracker_.IsDown(kLookPointer)) {
+  if (!tracker_.IsDown(lookPointer_)) {
     // A finger lifted this frame cannot go down again before the next one.
-    if (!tracker_.PositionOf(kLookPointer)) tracker_.Down(kLookPointer, anchor);
+    if (!tracker_.PositionOf(lookPointer_)) tracker_.Down(lookPointer_, anchor);
     return;
   }
-  Vec2 p = *tracker_.PositionOf(kLookPointer);
+  Vec2 p = *tracker_.PositionOf(lookPointer_);
   p += lookDragDelta_;
   if (stick) p += Vec2{Clamp(lookStick_.x, -1, 1), Clamp(lookStick_.y, -1, 1)} * (lookStickSpeed * dt);
-  // Keep the finger near its anchor, so a long turn never walks it onto the pad or off the screen: lift
-  // it and put it down at the anchor again (that frame's motion is lost, as with a real re-grip).
+  tracker_.Move(lookPointer_, p);
+  // Keep the finger near its anchor, so a long turn never walks it onto the pad or off the screen: a
+  // second finger goes down at the anchor in the same frame and carries on. It is listed after this
+  // one, so a reader that measures from the last point sees every frame's whole motion; a lift and a
+  // fresh grip would lose two frames each time, a larger share of the turn the slower the frames.
   float reach = std::min(screen_.x, screen_.y) * 0.3f;
-  if ((p - anchor).Length() > reach) tracker_.Up(kLookPointer, p);
-  else tracker_.Move(kLookPointer, p);
+  if ((p - anchor).Length() > reach && !tracker_.PositionOf(spare)) {
+    tracker_.Down(spare, anchor);
+    lookPointer_ = spare;
+  }
 }
 
 }  // namespace nl

@@ -112,6 +112,7 @@ class Input : public Subsystem {
   // Pointer keys of the virtual fingers (backends use any other values).
   static constexpr uint64_t kPadPointer = 0xFFFF'FFFF'0000'0001ull;
   static constexpr uint64_t kLookPointer = 0xFFFF'FFFF'0000'0002ull;
+  static constexpr uint64_t kLookPointer2 = 0xFFFF'FFFF'0000'0003ull;  // takes over a long look drag
 
  private:
   void Apply(const InputEvent& e);
@@ -137,6 +138,7 @@ class Input : public Subsystem {
   Vec2 lookStick_{};
   bool lookDragging_ = false;
   Vec2 lookDragDelta_{};
+  uint64_t lookPointer_ = kLookPointer;  // the pointer holding the look finger now
   Vec2 screen_{1280, 720};
   uint64_t polledFrame_ = 0;
   bool polledOnce_ = false;

@@ -24,8 +24,10 @@ struct Touch {
 };
 
 // Keys that arrive as key-down events. Up/Down/Left/Right are the movement keys (WASD and arrows);
-// the game never reads them directly: they hold the movement pad's virtual finger.
-enum class Key : uint8_t { Back, Home, Enter, Backspace, Up, Down, Left, Right, Count };
+// the game never reads them directly: they hold the movement pad's virtual finger. Action (E, the
+// gamepad's south button) and Crouch (C, left Ctrl, the gamepad's east button) press the game's
+// on-screen action and crouch buttons.
+enum class Key : uint8_t { Back, Home, Enter, Backspace, Up, Down, Left, Right, Action, Crouch, Count };
 
 const char* TouchPhaseName(TouchPhase p);
 

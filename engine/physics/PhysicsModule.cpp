@@ -65,6 +65,7 @@ void RegisterPhysicsComponents(ComponentRegistry& reg) {
     b.Field("gravity", &PhysicsSettings::gravity);
     b.Field("queriesHitTriggers", &PhysicsSettings::queriesHitTriggers);
     b.Field("ignoreLayerCollisions", &PhysicsSettings::ignoreLayerCollisions);
+    b.Field("layerCollisions", &PhysicsSettings::layerCollisions);
   });
 }
 

@@ -9,11 +9,29 @@
 
 namespace nl {
 
+void PhysicsSettings::ApplyLayerRows(PhysicsWorld& w) const {
+  auto valid = [](int l) { return l >= 0 && l <= 31; };
+  for (size_t i = 0; i < layerCollisions.size(); ++i) {
+    const std::vector<int>& row = layerCollisions[i];
+    bool ok = !row.empty();
+    uint32_t meets = 0;
+    for (int l : row) ok = ok && valid(l);
+    if (!ok) {
+      std::fprintf(stderr, "PhysicsSettings on \"%s\": layerCollisions/%zu: expected a layer and the layers it meets, "
+                   "each 0..31\n", Object().Path().c_str(), i);
+      continue;
+    }
+    for (size_t k = 1; k < row.size(); ++k) meets |= 1u << row[k];
+    w.SetLayerCollisionMask(row[0], meets);
+  }
+}
+
 void PhysicsSettings::Awake() {
   PhysicsWorld* w = GetScene().Get<PhysicsWorld>();
   if (!w) return;
   w->SetGravity(gravity);
   w->SetQueriesHitTriggers(queriesHitTriggers);
+  ApplyLayerRows(*w);
   for (size_t i = 0; i < ignoreLayerCollisions.size(); ++i) {
     const Vec2& pair = ignoreLayerCollisions[i];
     int a = static_cast<int>(pair.x), b = static_cast<int>(pair.y);

@@ -46,6 +46,10 @@ void PhysicsWorld::OverlapSphere(const Vec3& centre, float radius, int layerMask
 Vec3 PhysicsWorld::Gravity() const { return impl_->Gravity(); }
 void PhysicsWorld::SetGravity(const Vec3& g) { impl_->SetGravity(g); }
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) { impl_->SetLayerCollision(a, b, !ignore); }
+void PhysicsWorld::SetLayerCollisionMask(int layer, uint32_t meets) {
+  if (layer < 0 || layer > 31) return;
+  for (int other = 0; other < 32; ++other) impl_->SetLayerCollision(layer, other, (meets >> other) & 1u);
+}
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
   return a >= 0 && a < 32 && b >= 0 && b < 32 && !impl_->LayersCollide(a, b);
 }

@@ -55,8 +55,11 @@ class PhysicsWorld : public Subsystem {
   void SetQueriesHitTriggers(bool on) { queriesHitTriggers_ = on; }
   Vec3 Gravity() const;  // metres / s^2, default (0, -9.81, 0)
   void SetGravity(const Vec3& g);
-  // Solid colliders on layers a and b pass through each other (capsules included); queries unaffected.
+  // Solid colliders on layers a and b pass through each other (capsules included), and a trigger volume
+  // on one of them does not report what enters from the other; queries unaffected.
   void IgnoreLayerCollision(int a, int b, bool ignore = true);
+  // One row of the matrix: layer `layer` meets exactly the layers whose bit is set in `meets` (both ways).
+  void SetLayerCollisionMask(int layer, uint32_t meets);
   bool GetIgnoreLayerCollision(int a, int b) const;
 
   // Lets another system make an object count as entering triggers (a navigation agent does). Counted:

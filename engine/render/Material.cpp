@@ -73,9 +73,11 @@ Material ReadMaterial(const std::string& name, const Json& j, const std::string&
     else if (key == "emission") m.emission = ReadColor(v, p);
     else if (key == "transparent") m.transparent = ReadBool(v, p);
     else if (key == "doubleSided") m.doubleSided = ReadBool(v, p);
+    else if (key == "fog") m.fog = ReadBool(v, p);
     else
       throw MaterialError{p, "one of the keys \"pattern\", \"color\", \"secondaryColor\", \"repeat\", \"specular\", "
-                             "\"shininess\", \"emission\", \"transparent\", \"doubleSided\"", "an unknown key"};
+                             "\"shininess\", \"emission\", \"transparent\", \"doubleSided\", \"fog\"",
+                         "an unknown key"};
   }
   return m;
 }

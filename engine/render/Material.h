@@ -1,5 +1,5 @@
 // Materials: a base colour, a procedural surface pattern (wood, plaster, tiles, metal, or plain) with a
-// second colour and a repeat per metre, shininess, emission and transparency. Defined in data
+// second colour and a repeat per metre, shininess, emission, transparency, and whether fog covers it. Defined in data
 // (assets/materials/materials.json) and referenced by name from MeshRenderer.material:
 //
 //   { "materials": {
@@ -37,6 +37,7 @@ struct Material {
   Color emission{0, 0, 0, 1};                 // added light, unaffected by lamps or fog darkness
   bool transparent = false;                   // alpha-blended, drawn after opaque surfaces
   bool doubleSided = false;                   // drawn from both sides (thin planes, leaves)
+  bool fog = true;                            // distance fog covers it; false for the sky (the moon)
   int index = 0;                              // position in the library (stable for its lifetime)
 };
 

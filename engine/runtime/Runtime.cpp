@@ -12,6 +12,7 @@
 #include "engine/platform/PlatformModule.h"
 #include "engine/render/RenderModule.h"
 #include "engine/services/Analytics.h"
+#include "engine/services/ServicesModule.h"
 #include "engine/ui/UiModule.h"
 
 namespace nl {
@@ -41,6 +42,8 @@ Runtime::Runtime(RuntimeOptions options)
   prefsFile_ = (fs::path(dir) / "prefs.json").string();
   scene.GetPrefs().Open(prefsFile_);
   scene.AddSubsystem(std::make_unique<Analytics>((fs::path(dir) / "analytics.jsonl").string()));
+  // Headless runs and tests get the scripted advert and review providers; a window gets the desktop's.
+  InstallServices(scene, options_.headless ? ServiceProviders::Scripted : ServiceProviders::Desktop);
 
   // Hooks run in this order every frame: input is polled before the physics step, the simulation
   // before navigation, animation after LateUpdate, and drawing last.

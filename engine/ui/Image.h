@@ -23,6 +23,10 @@ class Image : public UiComponentOf<Image, Graphic> {
   float fillAmount = 1;  // 0..1; draws clamped
   bool preserveAspect = false;
   float pixelsPerUnitMultiplier = 1;  // sliced: larger values make the corners smaller
+  // A dialog's panel: while the picture is enabled its layer is dimmed by this colour behind it and
+  // touches outside the panel stop here, so nothing under an open dialog can be pressed. Alpha 0: none.
+  Color backdrop{0, 0, 0, 0};
+  bool HasBackdrop() const { return backdrop.a > 0; }
 
   void SetSprite(const Sprite& s) { sprite = s; }
   void SetSpriteName(const std::string& name) { sprite.name = name; }
@@ -32,5 +36,11 @@ class Image : public UiComponentOf<Image, Graphic> {
   // Whether the fill shows this point of the rectangle (fractions 0..1); true when not filled.
   bool Covers(Vec2 local01) const;
 };
+
+struct UiDrawCommand;
+struct UiLayout;
+// The dimming quad of an image's backdrop over its whole layer, drawn just before the image.
+UiDrawCommand BackdropCommand(const Image& image, const UiLayout& layerLayout, const std::string& layerName);
+
 
 }  // namespace nl

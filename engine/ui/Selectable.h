@@ -13,6 +13,8 @@ namespace nl {
 
 enum class SelectableTransition { None, ColorTint };
 
+class Input;
+
 class Selectable : public Component {
  public:
   bool interactable = true;
@@ -37,12 +39,20 @@ class Selectable : public Component {
   virtual void OnPointerDown(const PointerEvent&) {}
   virtual void OnPointerUp(const PointerEvent&) {}
   virtual void OnPointerClick(const PointerEvent&) {}
+  // An arrow key while this widget has the keyboard (the last one pressed): dx, dy are -1, 0 or 1.
+  // True when the widget used it.
+  virtual bool OnMoveKey(int dx, int dy) { return false; }
+  // Whether the arrow keys may come here once it is pressed (sliders).
+  virtual bool TakesMoveKeys() const { return false; }
 
   // Press bookkeeping for the tint; the UI system calls these around the hooks above.
   void PressBegan() { ++pressCount_; UpdateTint(); }
   void PressEnded() { if (pressCount_ > 0) --pressCount_; UpdateTint(); }
   void SetPointerInside(bool inside) { pointerInside_ = inside; UpdateTint(); }
   void SetHovered(bool on) { hovered_ = on; UpdateTint(); }
+  // Has the keyboard: drawn highlighted, as under the mouse.
+  void SetKeyboardSelected(bool on) { keyboardSelected_ = on; UpdateTint(); }
+  bool IsKeyboardSelected() const { return keyboardSelected_; }
 
   void OnEnable() override { UpdateTint(); }
   void OnDisable() override;
@@ -58,6 +68,10 @@ class Selectable : public Component {
   int pressCount_ = 0;
   bool pointerInside_ = true;
   bool hovered_ = false;
+  bool keyboardSelected_ = false;
 };
+
+// Hands this frame's arrow keys (pressed down) to the widget that has the keyboard.
+void SendMoveKeys(Selectable& widget, const Input& input);
 
 }  // namespace nl

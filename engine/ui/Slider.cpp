@@ -1,6 +1,8 @@
 #include "engine/ui/Slider.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/SceneObject.h"
 
@@ -53,6 +55,44 @@ void Slider::UpdateVisuals() {
     set(handle->anchorMin, at);
     set(handle->anchorMax, at);
   }
+  if (Text* t = valueText.Get()) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.*f", std::clamp(valueDecimals, 0, 6), static_cast<double>(value));
+    t->SetText(buf);
+  }
+}
+
+void Slider::ShowParts(bool on) {
+  if (RectTransform* fill = fillRect.Get())
+    for (Graphic* g : fill->Object().GetComponents<Graphic>()) g->SetEnabled(on);
+  if (Text* t = valueText.Get()) t->SetEnabled(on);
+}
+
+void Slider::OnEnable() {
+  Selectable::OnEnable();
+  ShowParts(true);
+}
+
+void Slider::OnDisable() {
+  Selectable::OnDisable();
+  ShowParts(false);
+}
+
+float Slider::KeyStep() const {
+  float step = keyStep > 0 ? keyStep : std::fabs(maxValue - minValue) / 20;
+  if (wholeNumbers) step = std::max(1.0f, std::round(step));
+  return step;
+}
+
+bool Slider::OnMoveKey(int dx, int dy) {
+  if (!IsInteractable()) return false;
+  int along = Vertical(direction) ? dy : dx;
+  if (along == 0) return false;
+  if (Reversed(direction)) along = -along;
+  // Up the range means towards the larger bound, whichever way round min and max are.
+  float sign = maxValue >= minValue ? 1.0f : -1.0f;
+  SetValue(value + static_cast<float>(along) * sign * KeyStep());
+  return true;
 }
 
 void Slider::Awake() { SetValueWithoutNotify(value); }

@@ -29,6 +29,10 @@ class Text : public UiComponentOf<Text, Graphic> {
   bool wrap = true;
   bool bestFit = false;
   int minFontSize = 10;
+  // An outline keeps the text legible over any picture: copies in this colour, `outlineWidth` canvas
+  // units around it, drawn first. Alpha 0 (the default) draws none.
+  Color outlineColor{0, 0, 0, 0};
+  float outlineWidth = 0;
 
   void SetText(const std::string& s) { text = s; }
   const std::string& GetText() const { return text; }

@@ -94,6 +94,7 @@ void RegisterUiComponents(ComponentRegistry& reg) {
         .Field("fillAmount", &Image::fillAmount)
         .Field("preserveAspect", &Image::preserveAspect)
         .Field("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier)
+        .Field("backdrop", &Image::backdrop)
         .Operation("SetFillAmount", &Image::SetFillAmount)
         .Operation("SetSpriteName", &Image::SetSpriteName);
   });
@@ -115,6 +116,8 @@ void RegisterUiComponents(ComponentRegistry& reg) {
         .Field("wrap", &Text::wrap)
         .Field("bestFit", &Text::bestFit)
         .Field("minFontSize", &Text::minFontSize)
+        .Field("outlineColor", &Text::outlineColor)
+        .Field("outlineWidth", &Text::outlineWidth)
         .Operation("SetText", &Text::SetText);
   });
   reg.Register<Button>("Button", [](ClassBuilder<Button>& b) {
@@ -140,6 +143,9 @@ void RegisterUiComponents(ComponentRegistry& reg) {
         .EnumField("direction", &Slider::direction, kDirections)
         .Field("fillRect", &Slider::fillRect)
         .Field("handleRect", &Slider::handleRect)
+        .Field("valueText", &Slider::valueText)
+        .Field("valueDecimals", &Slider::valueDecimals)
+        .Field("keyStep", &Slider::keyStep)
         .Field("onValueChanged", &Slider::onValueChanged)
         .Operation("SetValue", &Slider::SetValue);
   });

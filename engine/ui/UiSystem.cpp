@@ -82,6 +82,8 @@ UiHit UiSystem::HitIn(SceneObject& o, const UiLayout& layout, Vec2 p, std::optio
     auto* g = dynamic_cast<Graphic*>(comps[i].get());
     if (!g || !g->Enabled() || !g->raycastTarget || g->Alpha() <= 0) continue;
     if (Inside(clip, p) && layout.Contains(p)) return {g, &o};
+    // An open dialog's backdrop takes every touch beside the dialog.
+    if (auto* img = dynamic_cast<Image*>(g); img && img->HasBackdrop()) return {g, &o};
   }
   return {};
 }
@@ -153,6 +155,7 @@ void UiSystem::PointerDown(const Touch& t) {
   if (hit) st.scale = LayoutOf(*hit.object).scale;
   Selectable* sel = hit ? SelectableFor(hit.object) : nullptr;
   if (InputField* f = Focused(); f && static_cast<Selectable*>(f) != sel) f->DeactivateInputField();
+  UpdateKeyboard(sel, true);
   PointerEvent e{t.fingerId, t.position, t.position, {}, st.scale};
   if (sel) {
     st.press = {sel->Object().Handle(), sel};
@@ -228,6 +231,26 @@ void UiSystem::UpdateHover() {
   if (was) was->SetHovered(false);
   if (now) now->SetHovered(true);
   hovered_ = now ? Safe{now->Object().Handle(), now} : Safe{};
+}
+
+// A press gives the keyboard to the slider pressed and takes it from any other; the arrow
+// keys then move that widget until it is disabled or something else is pressed.
+void UiSystem::UpdateKeyboard(Selectable* pressed, bool press) {
+  auto* had = static_cast<Selectable*>(Resolve(keyboard_));
+  if (press) {
+    Selectable* now = pressed && pressed->TakesMoveKeys() && pressed->IsInteractable() ? pressed : nullptr;
+    if (had && had != now) had->SetKeyboardSelected(false);
+    if (now) now->SetKeyboardSelected(true);
+    keyboard_ = now ? Safe{now->Object().Handle(), now} : Safe{};
+    return;
+  }
+  if (!had) return;
+  if (!had->IsInteractable()) {
+    had->SetKeyboardSelected(false);
+    keyboard_ = {};
+    return;
+  }
+  if (Input* input = scene_.Get<Input>()) SendMoveKeys(*had, *input);
 }
 
 void UiSystem::Focus(InputField* field) {
@@ -312,6 +335,7 @@ void UiSystem::OnPollInput(Scene& scene) {
     }
   }
   UpdateHover();
+  UpdateKeyboard(nullptr, false);
   UpdateFocusedField();
   if (dragged) SyncScrollViews();
 }
@@ -334,6 +358,8 @@ void UiSystem::Emit(SceneObject& o, const UiLayout& layout, std::optional<Rect> 
     cmd.color = g->FinalColor();
     cmd.clip = clip;
     if (auto* img = dynamic_cast<Image*>(g)) {
+      if (img->HasBackdrop() && layout.canvas)
+        list_.push_back(BackdropCommand(*img, CanvasLayout(*layout.canvas, screen_), layerName));
       cmd.kind = UiDrawCommand::Kind::Image;
       cmd.sprite = img->sprite.name;
       cmd.type = img->type;
@@ -365,9 +391,26 @@ void UiSystem::Emit(SceneObject& o, const UiLayout& layout, std::optional<Rect> 
       float x = ha == 0 ? r.x : ha == 1 ? r.x + (r.width - w) / 2 : r.x + r.width - w;
       float y = va == 0 ? r.y + r.height - h : va == 1 ? r.y + (r.height - h) / 2 : r.y;
       cmd.rect = {x, y, w, h};
+      EmitOutline(*text, cmd);
       list_.push_back(std::move(cmd));
     }
   }
+}
+
+// Eight copies of the text in the outline colour around it, under the text itself.
+void UiSystem::EmitOutline(const Text& text, const UiDrawCommand& cmd) {
+  if (text.outlineColor.a <= 0 || text.outlineWidth <= 0) return;
+  const float d = text.outlineWidth;
+  for (int dx = -1; dx <= 1; ++dx)
+    for (int dy = -1; dy <= 1; ++dy) {
+      if (dx == 0 && dy == 0) continue;
+      UiDrawCommand copy = cmd;
+      copy.rect.x += dx * d;
+      copy.rect.y += dy * d;
+      copy.color = text.outlineColor;
+      copy.color.a *= cmd.color.a;
+      list_.push_back(std::move(copy));
+    }
 }
 
 const UiDrawList& UiSystem::BuildDrawList() {

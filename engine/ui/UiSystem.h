@@ -5,7 +5,10 @@
 // Hit-testing: layers that draw and hit-test, topmost first (highest sort order, later loaded); inside a
 // layer the last-drawn object first. The first enabled graphic with raycastTarget whose rectangle holds
 // the point (inside every RectMask above it, and not faded out to alpha 0) is hit; the event goes to the
-// nearest widget at or above it. Keyboard and gamepad virtual fingers never reach widgets.
+// nearest widget at or above it. An enabled picture with a backdrop (an open dialog's panel) takes every
+// point of its layer that its dialog's widgets do not, so nothing under the dialog can be pressed.
+// Keyboard and gamepad virtual fingers never reach widgets; the arrow keys go to the last slider pressed
+// while it stays interactable.
 // Main thread only.
 #pragma once
 
@@ -29,6 +32,7 @@ class Graphic;
 class Selectable;
 class InputField;
 class UiDragHandler;
+class Text;
 struct UiLayout;
 
 struct UiHit {
@@ -99,10 +103,12 @@ class UiSystem : public Subsystem {
   void PointerMove(const Touch& t);
   void PointerUp(const Touch& t, bool released);
   void UpdateHover();
+  void UpdateKeyboard(Selectable* pressed, bool press);
   void UpdateFocusedField();
   void SyncScrollViews();
   UiHit HitIn(SceneObject& o, const UiLayout& layout, Vec2 p, std::optional<Rect> clip);
   void Emit(SceneObject& o, const UiLayout& layout, std::optional<Rect> clip, const std::string& layer);
+  void EmitOutline(const Text& text, const UiDrawCommand& cmd);
   void EmitCaret(InputField& field, const UiLayout& layout, std::optional<Rect> clip, const std::string& layer);
   Selectable* SelectableFor(SceneObject* o) const;
   Component* DragHandlerFor(SceneObject* o) const;
@@ -116,6 +122,7 @@ class UiSystem : public Subsystem {
   bool canvasesDirty_ = true;
   std::map<int, PointerState> pointers_;  // by finger id
   Safe hovered_;
+  Safe keyboard_;  // the widget the arrow keys go to: the last slider pressed
   Ref<InputField> focused_;
   UiDrawList list_;
   uint64_t listFrame_ = ~0ull;

@@ -4,9 +4,13 @@
 #include "game/house/Door.h"
 #include "game/house/DoorTrigger.h"
 #include "game/house/EnemyManager.h"
+#include "game/house/ExterriorTrigger.h"
+#include "game/house/LiukasTriger.h"
 #include "game/house/SecretMygtukas.h"
 #include "game/house/SeifasTrigger.h"
 #include "game/house/SpastaiManager.h"
+#include "game/house/SpintosDoorTrigger.h"
+#include "game/house/StalasTrigger.h"
 #include "game/house/TrapManager.h"
 
 namespace nl::game {
@@ -19,6 +23,10 @@ void RegisterHouseModule(ComponentRegistry& registry) {
   registry.Register<SpastaiManager>("SpastaiManager", &SpastaiManager::Describe);
   registry.Register<SecretMygtukas>("SecretMygtukas", &SecretMygtukas::Describe);
   registry.Register<SeifasTrigger>("SeifasTrigger", &SeifasTrigger::Describe);
+  registry.Register<StalasTrigger>("StalasTrigger", &StalasTrigger::Describe);
+  registry.Register<SpintosDoorTrigger>("SpintosDoorTrigger", &SpintosDoorTrigger::Describe);
+  registry.Register<LiukasTriger>("LiukasTriger", &LiukasTriger::Describe);
+  registry.Register<ExterriorTrigger>("ExterriorTrigger");
 }
 
 }  // namespace nl::game

@@ -58,8 +58,10 @@ void MouseLook::LookRotation(Transform& character, Transform& camera) {
         firstpoint = Vec3{p.x, p.y, 0};
       } else if (t.phase == TouchPhase::Moved) {
         secondpoint = Vec3{p.x, p.y, 0};
-        yRot += (secondpoint.x - firstpoint.x) * dt * XSensitivity * kYawDegrees;
-        xRot += (secondpoint.y - firstpoint.y) * dt * YSensitivity * kPitchDegrees;
+        // The turn follows the finger, not the clock: the same drag turns the view as far at any frame
+        // rate, by as much as it did at 60 frames per second.
+        yRot += (secondpoint.x - firstpoint.x) * kTurnFrameTime * XSensitivity * kYawDegrees;
+        xRot += (secondpoint.y - firstpoint.y) * kTurnFrameTime * YSensitivity * kPitchDegrees;
         firstpoint = secondpoint;
       }
     }
@@ -67,7 +69,7 @@ void MouseLook::LookRotation(Transform& character, Transform& camera) {
 
   m_CharacterTargetRot = m_CharacterTargetRot * Quat::AngleAxis(yRot, Vec3::Up());
   if (clampVerticalRotation) {
-    // The limit is applied in steps of at most 45 degrees: one slow frame with a long drag can ask for
+    // The limit is applied in steps of at most 45 degrees: one frame with a long drag can ask for
     // more than a half turn, which would wrap past the limit and flip the view from the ceiling to the
     // floor. Ordinary drags take one step, exactly as a single rotation and clamp.
     const int steps = std::max(1, static_cast<int>(std::ceil(std::fabs(xRot) / 45.0f)));

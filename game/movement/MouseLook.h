@@ -1,5 +1,5 @@
 // Look rotation: finger drags outside the movement pad turn the player's body (yaw) and tilt the camera
-// (pitch), scaled by the frame time and the stored sensitivity, with a pitch limit and optional
+// (pitch), by the drag's length in pixels and the stored sensitivity, with a pitch limit and optional
 // smoothing. A plain object owned by FirstPersonController, which initialises it at its first frame and
 // calls LookRotation once per frame while looking is on. Main thread only.
 #pragma once
@@ -17,9 +17,11 @@ class Controls;
 
 class MouseLook {
  public:
-  // Degrees of turn per pixel of drag per second of frame time, per unit of sensitivity.
+  // Degrees of turn per pixel of drag per unit of sensitivity are these times kTurnFrameTime: the turn
+  // a drag gave in one frame at 60 frames per second, now at every frame rate.
   static constexpr float kYawDegrees = 25.0f;
   static constexpr float kPitchDegrees = 17.5f;
+  static constexpr float kTurnFrameTime = 1.0f / 60.0f;
   static constexpr float kDefaultSensitivity = 0.5f;
 
   float XSensitivity = 2;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -20,6 +21,7 @@ class AudioSource;
 class Camera;
 class CharacterController;
 class Image;
+class SceneObject;
 class Text;
 class Transform;
 }  // namespace nl
@@ -207,11 +209,28 @@ class PlayerManager : public ComponentOf<PlayerManager> {
   void SetDoorRef(Door* actualDoor);
   void SetKomodosRef(Door* actualStalcius);
   void SetSeifoRef(Door* actualSeifas);
-  // The handle into drawer 1 to 3, the lockpick onto wardrobe shelf 3 to 5, at every reset.
+  // The wardrobe as the target (actualItem 2); the second door is not used.
+  void SetSpintosDoorRef(Door* actualSpintosDoor1, Door* actualSpintosDoor2);
+  // The handle into drawer 1 to 3, the lockpick onto wardrobe shelf 3 to 5, at every reset; the key
+  // into drawer 1 to 5 (not used by the game flow, which keeps the key in the safe).
   void HideHandle();
   void HideLockpick();
+  void HideKey();
   // The standing posture: capsule, speed, head bob, footsteps and camera height of a walking player.
   void Stand();
+  // Standing to crouching, or crouching to standing 0.6 m higher so the tall capsule clears the floor.
+  void Crouch();
+  // Lying down in the hiding place of actualItem, or getting up into the standing posture.
+  void Guleti();
+  // A hiding place a zone offers (`active` on entering, false on leaving): its world position and its
+  // rotation as Euler degrees. Each makes it the target of the action, or clears the target.
+  void SetStalasPosition(bool active, const Vec3& pos, const Vec3& rot);
+  void SetVoniaPosition(bool active, const Vec3& pos, const Vec3& rot);
+  void SetSpintaPosition(bool active, const Vec3& pos, const Vec3& rot);
+  // Where the player stood when they went into hiding (the ghost walks there).
+  Vec3 GetLastPlayerPos() const { return lastPlayerPos; }
+  // What the prompt "TextOpenClose" shows now, empty while it is hidden (kept for the scene dump).
+  std::string prompt;
 
   // The safe code, the note and the keypad (PlayerManagerSafe.cpp).
   // A new four-digit code for this run.
@@ -233,6 +252,17 @@ class PlayerManager : public ComponentOf<PlayerManager> {
   static void DescribeLockpick(ClassBuilder<PlayerManager>& b);
   // Step 2 of the per-frame step: the look ray and its prompts.
   void LookStep();
+  // The look ray's handling of one hit: the first row whose tag matches, and the exit gate's rule.
+  void LookAt(SceneObject& target);
+  void LookAtDoor(SceneObject& target);
+  void ClearLookFlags();
+  void DoorAction();
+  void EnterHidingPlace();
+  void LeaveHidingPlace();
+  void ShowOpenButton();
+  void HideOpenButton();
+  // Moves the object tagged `tag` under the object named prefix + a number drawn from [lo, hi].
+  SceneObject* PlaceItem(std::string_view tag, std::string_view prefix, float lo, float hi, const Vec3& local);
   // Steps 4 to 6 of the per-frame step: lock-picking, trap aiming and trap setting.
   void LockpickStep();
   void ApplyCalibrationLevel(int level);
@@ -241,6 +271,8 @@ class PlayerManager : public ComponentOf<PlayerManager> {
   // Examines one stage of the calibration: starts it with its level, keeps measuring, or evaluates it
   // into `result` and marks it `done`. Returns true when it was evaluated this frame.
   bool ExamineStage(int level, bool& done, int& result);
+  // How far the calibration has come, 0..1, for the bar over the title card.
+  float CalibrationProgress() const;
   void ProximitySounds();
   void FollowAppState();
   void BeginStretch();

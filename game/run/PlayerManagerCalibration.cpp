@@ -11,13 +11,19 @@
 //   Fast (1)       then the end
 // The end stores the best level whose stage reached the target (0 when none did).
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/common/LevelNames.h"
 #include "game/common/SceneAccess.h"
 #include "game/common/StoredKeys.h"
 #include "game/run/PlayerManager.h"
+#include "game/ui/GameplayControls.h"
 #include "game/ui/GraphicsQuality.h"
 
 namespace nl::game {
@@ -29,6 +35,32 @@ namespace {
 constexpr int kStalledWindow = -1;
 
 const std::string kTestedKey(keys::kQualityTested);
+
+// The hint and the progress bar over the title card: the measuring takes a while on a first launch,
+// and a still card looks like a hang.
+constexpr const char* kHint = "LoadingHint";
+constexpr const char* kTrack = "LoadingProgressTrack";
+constexpr const char* kBar = "LoadingProgress";
+constexpr float kExpectedStages = 3;  // the longest way through: Good, Simple, Fast
+
+void SetProgressShown(Scene& scene, bool on) {
+  access::SetText(scene, kHint, on);
+  access::SetImage(scene, kTrack, on);
+  access::SetImage(scene, kBar, on);
+}
+
+void ShowProgress(Scene& scene, float fraction) {
+  SetProgressShown(scene, true);
+  if (SceneObject* bar = scene.Find(kBar))
+    if (Image* image = bar->GetComponent<Image>()) image->SetFillAmount(std::max(image->FillAmount(), fraction));
+  // The hint breathes, so the card visibly lives even between two steps of the bar.
+  if (SceneObject* hint = scene.Find(kHint))
+    if (Text* text = hint->GetComponent<Text>()) {
+      Color c = text->color;
+      c.a = 0.6f + 0.4f * std::cos(scene.GetClock().Now() * 4.0f);
+      text->SetColor(c);
+    }
+}
 
 }  // namespace
 
@@ -62,9 +94,20 @@ void PlayerManager::CalibrationStep() {
     } else {
       SetQuality();
     }
+    if (!qsChecked) ShowProgress(scene, CalibrationProgress());
   }
   // The sampler keeps going whenever it is on, also after the calibration.
   if (calculationActive) SampleFrame(scene.GetClock().UnscaledDeltaTime());
+}
+
+float PlayerManager::CalibrationProgress() const {
+  // Beautiful and Fantastic are marked done without a measurement once Good misses the target.
+  const int examined = (qsGoodChecked ? 1 : 0) + (qsBeautifulChecked && goodFps >= optimalFps ? 1 : 0) +
+                       (qsSimpleChecked ? 1 : 0) + (qsFastChecked ? 1 : 0);
+  const float within = calculationActive && fpsCounts > 1
+                           ? static_cast<float>(fpsCountsActual) / static_cast<float>(fpsCounts - 1)
+                           : 0.0f;
+  return std::clamp((static_cast<float>(examined) + std::clamp(within, 0.0f, 1.0f)) / kExpectedStages, 0.0f, 1.0f);
 }
 
 bool PlayerManager::ExamineStage(int level, bool& done, int& result) {
@@ -149,6 +192,10 @@ void PlayerManager::SetQuality() {
   access::SetGlobalVolume(scene, 1);
   access::SetImage(scene, "LoadingUzsklanda", false);
   access::SetText(scene, "LoadingText", false);
+  SetProgressShown(scene, false);
+  // The age gate is offered once, here, when no advert rating is stored yet.
+  if (!scene.GetPrefs().HasKey(std::string(keys::kMaxAdContentRating)))
+    if (auto* controls = ComponentOn<GameplayControls>(scene.FindWithTag(names::kInternal))) controls->ShowDialogAge();
 }
 
 void PlayerManager::ActivateFpsCalculation() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -61,7 +62,31 @@ class GameplayControls : public ComponentOf<GameplayControls> {
   void ShowFindSafeAndTakeKeyMessage();
   void ShowOpenSafeMessage();
   void ShowSeifOpenedMessage();
+  void ShowKeyReceivedMessage();
+  void ShowEscapeMessage();
+  void ShowKeyRequiredMessage();
+  void ShowFindGatesMessage();  // the next task after the key door: the lockpick, or the gates with it
+  void ShowUseHandleMessage();
+  void ShowHandleRequiredMessage();
+  void ShowLockpickRequiredMessage();
+  void ShowFindKeyMessage();
+  // The prompt "TextOpenClose": each Show sets its text; any Hide hides it, whatever it shows.
+  void ShowTextTakeKey();
+  void ShowTextPopierelis();
+  void ShowTextTakeHandle();
+  void ShowTextTakeLockpick();
+  void ShowTextTakeTrap();
+  void HideTextTakeKey();
+  void HideTextPopierelis();
+  void HideTextTakeHandle();
+  void HideTextTakeLockpick();
+  void HideTextTakeTrap();
+  // The Open and Hide buttons both act through the player's TakeAction; crouch toggles the posture.
+  void OnClickOpen();
+  void OnClickHide();
+  void OnClickCrouch();
   void ShowCrouch();
+  void HideCrouch();
 
   // The note view and the safe's keypad (GameplayControlsKeypad.cpp).
   void ShowPopierelis();
@@ -70,11 +95,62 @@ class GameplayControls : public ComponentOf<GameplayControls> {
   // Lock-picking and traps (GameplayControlsLockpick.cpp).
   void ShowUnlock();
 
-  // The menu's dialogs: quit, settings, More Games, links (GameplayControlsDialogs.cpp).
+  // The menu's dialogs: quit, settings, More Games, links (GameplayControlsDialogs.cpp). The links'
+  // addresses come from the game's links file (game/common/Links.h), never from the level.
+  void ShowQuitDialog();
+  void HideQuitDialog();
+  void OnClickQuitYes();  // saves the store, then ends the application (also during a run)
+  void ShowDialogSettings();
+  void HideDialogSettings();
+  void OnSoundClick();
+  void OnClickDarkMode();
+  void OnFbClick();
+  void OnTwitterClick();
+  void OnClickPrivacyPolicy();
+  void OnClickMoreGames();
+  void OnClickNoMoreGames();
+  void OnClickMoreGamesNimbrel();
+  void OnClickMoreGamesOstwick();
+  void OnClickMoreGamesCalvane();
+  void OnClickMoreGamesPeriwen();
+  void OnClickMoreGamesSolvary();
 
   // Difficulty, in-run sensitivity and dark mode (GameplayControlsDifficulty.cpp).
+  void ShowDialogDifficulty();
+  void HideDialogDifficulty();
+  void OnClickEasy();        // level 0, shown as "Practice"
+  void OnClickMedium();      // level 1, "Easy"
+  void OnClickHard();        // level 2, "Medium"
+  void OnClickIMpossible();  // level 3, "Hard"
+  void HighLightDifficultyButton();
+  void OnClickSensitivity();        // opens the dialog and pauses the run and the ghost
+  void OnClickCancelSensitivity();  // applies the slider, resumes both, closes the dialog
+  void OnClickDarkModeInGame();
 
   // The prize wheel, the rewarded advert, the age gate and the rate dialog (GameplayControlsServices.cpp).
+  void ShowWheelDialog();
+  void SpinWheel();
+  void HidePrizeDialog();
+  void HideWheelDialog();
+  void HideWatchAdButton();
+  void ShowWatchAdButton();
+  void ShowDialogWatchAd();
+  void HideDialogWatchAd();
+  void OnClickPrize();
+  void ShowDialogAge();
+  void HideDialogAge();
+  void ShowInvalidYear();
+  void HideInvalidYear();
+  void ShowDialogEuConsent();
+  void HideDialogEuConsent();
+  void OnClickConfirmYear();
+  void OnClickEuConsentYes();
+  void OnClickEuConsentNo();
+  void OnClickPlusYear();
+  void OnClickMinusYear();
+  void ShowDialogRate();
+  void HideDialogRate();
+  void OnClickRateYes();
 
  private:
   static void DescribePrompts(ClassBuilder<GameplayControls>& b);
@@ -88,11 +164,22 @@ class GameplayControls : public ComponentOf<GameplayControls> {
   static void DescribeEnd(ClassBuilder<GameplayControls>& b);
   static void DescribeLanguage(ClassBuilder<GameplayControls>& b);
 
+  void ShowPrompt(std::string_view key);
+  void HidePrompt();
   PlayerManager* Player() const;
   EnemyManager* Ghost() const;
   MenuManager* Menu() const;
   void SetQuitToMenuWidgets(bool on);
   void PickQuality(int level);
+  void SetWheelWidgets(bool on);
+  void SetAgeWidgets(bool on);
+  void SetConsentWidgets(bool on);
+  void SetRateWidgets(bool on);
+  void SetSettingsWidgets(bool on);
+  void SetMoreGamesWidgets(bool on);
+  void SetDifficultyWidgets(bool on);
+  void PickDifficulty(int level);
+  void ApplyDarkModeToggle(std::string_view toggle);  // the light and the stored key from a dark-mode toggle
 };
 
 }  // namespace nl::game

@@ -10,10 +10,12 @@
 #include "engine/render/Light.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/common/LevelNames.h"
 #include "game/common/SceneAccess.h"
 #include "game/common/StoredKeys.h"
 #include "game/run/PlayerManager.h"
+#include "game/services/AppReview.h"
 #include "game/text/GameplayTranslate.h"
 #include "game/ui/GameplayControls.h"
 #include "game/ui/GraphicsQuality.h"
@@ -107,6 +109,15 @@ void MenuManager::Start() {
   else if (sound == 0) ActivateSoundOffSprite();
 
   SetQuality();
+
+  // The coin counter shows the gold won so far from the start, not only once the next prize is paid.
+  if (SceneObject* gold = scene.Find("TextGold"))
+    if (Text* text = gold->GetComponent<Text>()) text->SetText(std::to_string(prefs.GetInt(PrefKey(keys::kGoldAll))));
+
+  // Every fifth run started asks the store for a review.
+  const int played = prefs.GetInt(PrefKey(keys::kPlayClicked));
+  if (played >= 1 && played % 5 == 0)
+    if (AppReview* review = ComponentOn<AppReview>(scene.FindWithTag(names::kInternal))) review->Review();
 }
 
 void MenuManager::Update() {

@@ -1,6 +1,7 @@
 #include "game/ui/UiModule.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/ui/ActionKeys.h"
 #include "game/ui/GameplayControls.h"
 #include "game/ui/MenuManager.h"
 
@@ -9,6 +10,7 @@ namespace nl::game {
 void RegisterUiModule(ComponentRegistry& registry) {
   registry.Register<MenuManager>("MenuManager", &MenuManager::Describe);
   registry.Register<GameplayControls>("GameplayControls", &GameplayControls::Describe);
+  registry.Register<ActionKeys>("ActionKeys");
 }
 
 }  // namespace nl::game

@@ -16,6 +16,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import anchors  # noqa: E402
 import anims  # noqa: E402
 import game_links  # noqa: E402
 import furnish  # noqa: E402
@@ -118,7 +119,7 @@ def main():
     write(os.path.join(LEVELS, "house", "mechanisms.json"), compact=True, data={"objects": [o.json() for o in mech]})
     write(os.path.join(LEVELS, "house", "actors.json"), {"objects": [o.json() for o in actors]})
 
-    screens = ui.build_screens()
+    screens = anchors.anchor_screens(ui.build_screens())
     for name, objs in screens.items():
         write(os.path.join(ROOT, "assets", "ui", "%s.json" % name), {"objects": [o.json() for o in objs]})
     write(os.path.join(ROOT, "assets", "ui", "bindings.json"),

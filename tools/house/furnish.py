@@ -62,6 +62,7 @@ def ground_floor():
         lamp("VirtuvesLempa", 3.4, c0, 2.8, drop=0.6, intensity=1.0, rng=6.0),
     ))
     zones.child(M.bed_zone("StalasZona0", "stalas", 3.4, 2.8, Y0, 180, 2.55, 4.25, 1.75, 3.85))
+    zones.child(M.bed_zone("StalasZona6", "stalas", -4.8, 4.35, Y0, 0, -5.5, -4.1, 3.95, 4.95))  # the coffee table
     # the pantry: shelves of jars above the cellar hatch, and a bare bulb
     pantry = Obj("BaldaiPodelis")
     for i, y in enumerate((1.45, 1.85)):
@@ -104,6 +105,7 @@ def ground_floor():
         lamp("KabinetoLempa", -3.3, c0, -2.8, intensity=0.6, rng=5.0),
     ))
     zones.child(M.bed_zone("StalasZona1", "stalas", -3.4, -5.4, Y0, 0, -4.3, -2.5, -5.85, -4.35))
+    zones.child(M.bed_zone("StalasZona4", "stalas", 0.15, -3.4, Y0, 270, -0.75, 0.5, -4.15, -2.65))
     g.child(room(
         "BaldaiSlaptasKambarys",
         place(F.table("SenasStalas", 1.1, 0.6, 0.78, "dark_wood", [0.7, 0.6, 0.5]), 0.15, Y0, -3.4, 270),
@@ -139,7 +141,7 @@ def ground_floor():
         "BaldaiDrabuzine1",
         F.part("Skersinis", (7.25, Y0 + 1.7, -4.6), (1.1, 0.025, 0.025), "metal"),
     ))
-    zones.child(M.bed_zone("LovaZona1", "lova", 5.1, -2.4, Y0, 180, 4.1, 6.7, -3.5, -1.5))
+    zones.child(M.bed_zone("LovaZona1", "lova", 5.1, -2.4, Y0, 180, 4.1, 6.25, -3.5, -1.5))  # clear of the wardrobe's
     zones.child(M.wardrobe_zone("SpintaZona1", 7.53, -1.5, Y0 + 0.1, 270, 6.3, 7.85, -2.15, -0.85))
     return g
 
@@ -190,6 +192,7 @@ def upper_floor():
         lamp("VaikuLempa", 0.0, c1, 3.8, intensity=0.7, rng=6.0, color=(1.0, 0.82, 0.6)),
     ))
     zones.child(M.bed_zone("LovaZona3", "lova", -1.9, 4.65, Y1, 90, -2.44, -0.85, 3.1, 5.85))
+    zones.child(M.bed_zone("StalasZona5", "stalas", 1.8, 3.1, Y1, 270, 1.0, 2.15, 2.45, 3.75))
     g.child(room(
         "BaldaiVoniaAukstas2",
         place(F.bathtub("Vonia2"), 5.05, Y1, 4.8, 90),
@@ -247,7 +250,7 @@ def upper_floor():
         place(F.rug("SveciuKilimas", 1.4, 1.8, [0.4, 0.3, 0.2]), 4.7, Y1, -4.4),
         lamp("SveciuLempa", 4.5, c1, -3.2, intensity=0.65, rng=5.5),
     ))
-    zones.child(M.bed_zone("LovaZona5", "lova", 3.6, -4.75, Y1, 90, 3.06, 4.7, -5.85, -3.2))
+    zones.child(M.bed_zone("LovaZona5", "lova", 3.6, -4.75, Y1, 90, 3.06, 4.25, -5.85, -3.2))  # clear of the wardrobe's
     zones.child(M.wardrobe_zone("SpintaZona4", 5.63, -3.0, Y1 + 0.1, 270, 4.3, 5.94, -3.65, -2.35))
     g.child(room(
         "BaldaiSkalbiniai",
@@ -264,6 +267,8 @@ def attic():
     g.child(place(F.boxes("Lagaminas", 1, 1, "dark_wood", (0.6, 0.4, 0.3)), 3.5, Y2, -2.0))
     g.child(place(F.armchair("SupamasisKrėslas".replace("ė", "e"), "fabric_blue", [0.6, 0.6, 0.6]), -0.2, Y2, -1.9, 20))
     g.child(place(F.wardrobe("SenaSpinta", 1.0, 1.6, 0.5, "dark_wood", [0.8, 0.75, 0.7]), 0.8, Y2, 2.0, 180))
+    zones = g.child(Obj("Slepimosi"))
+    zones.child(M.wardrobe_zone("SpintaZona5", 0.8, 2.0 + 0.01, Y2 + 0.1, 180, 0.15, 1.45, 0.6, 2.25))
     g.child(place(F.painting("SenasVeidrodis", 0.6, 1.2, (0.4, 0.45, 0.5)), -2.0, Y2 + 0.7, -2.2, 10))
     g.child(place(F.boxes("SandelioDezes", 3, 1), -5.5, Y2, 1.5))
     g.child(place(F.boxes("SandelioDezes2", 2, 0), -6.5, Y2, -1.8))

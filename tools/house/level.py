@@ -15,6 +15,8 @@ ENEMY = 10
 NOT_INTERACT = 12
 TRAP_FLOOR = 13
 NAV_BLOCKER = 15
+PLAYER_ZONE = 16   # volumes only the player reaches: hiding places, the safe, the hatch zones
+ENEMY_ZONE = 17    # volumes only the ghost reaches: its crossing between inside and outside
 UI = 5
 
 LAYERS = {
@@ -25,6 +27,8 @@ LAYERS = {
     "12": "NotInteractWithPlayer",
     "13": "TrapFloor",
     "15": "NavBlocker",
+    "16": "PlayerZone",
+    "17": "EnemyZone",
 }
 
 

@@ -7,7 +7,7 @@ import math
 import anims
 import plan as P
 from level import (Obj, aabb, block, box_collider, mesh_box, mesh_cyl, mesh_sphere, rotate_xz, DEFAULT,
-                   INTERACTIVE, PLAYER, ENEMY, NOT_INTERACT, NAV_BLOCKER)
+                   INTERACTIVE, PLAYER, ENEMY, NOT_INTERACT, NAV_BLOCKER, PLAYER_ZONE, ENEMY_ZONE)
 
 # --- doors -----------------------------------------------------------------------------------------
 
@@ -166,35 +166,88 @@ def drawer(name, pos, w, h, d, mat="dark_wood", tint=None, interior=None, pull=N
 
 # --- items ---------------------------------------------------------------------------------------------
 
-def item(name, tag, mesh, collider, pos=(0, 0, 0), rot=(0, 0, 0)):
+# The items glow faintly (their materials carry emission), so one lying in a dark drawer or on a shelf
+# in the yard shows at the lowest quality level, without a lamp. Each item is one object with several
+# meshes, so hiding its meshes hides the whole item while its collider stays.
+
+def item(name, tag, meshes, collider, pos=(0, 0, 0), rot=(0, 0, 0)):
     o = Obj(name, pos, rot=rot, tag=tag, layer=INTERACTIVE)
-    o.add("MeshRenderer", mesh)
+    for m in meshes:
+        o.add("MeshRenderer", m)
     o.add("BoxCollider", box_collider(collider))
     return o
 
 
+def _part(shape, material, color=None, center=(0, 0, 0), **kw):
+    if shape == "box":
+        return mesh_box(kw["size"], material, color, center=list(center), static=False, shadows=False)
+    return mesh_cyl(kw["radius"], kw["height"], material, color, center=list(center), segments=kw.get("segments", 18),
+                    static=False, shadows=False)
+
+
 def key():
-    return item("Raktas", "raktas", mesh_box([0.1, 0.012, 0.035], "key_gold", static=False), [0.12, 0.04, 0.06])
+    """A bit key lying flat: a round bow with its hole, the shank, and the bit with two teeth."""
+    meshes = [
+        _part("cyl", "item_brass", None, (-0.042, 0, 0), radius=0.02, height=0.008),
+        _part("cyl", "item_dark", None, (-0.042, 0.001, 0), radius=0.009, height=0.008),
+        _part("box", "item_brass", None, (0.005, 0, 0), size=[0.075, 0.007, 0.008]),
+        _part("box", "item_brass", None, (0.03, 0, 0.011), size=[0.022, 0.006, 0.016]),
+        _part("box", "item_brass", None, (0.036, 0, 0.021), size=[0.006, 0.006, 0.006]),
+        _part("box", "item_brass", None, (0.024, 0, 0.021), size=[0.006, 0.006, 0.006]),
+    ]
+    return item("Raktas", "raktas", meshes, [0.12, 0.04, 0.06])
 
 
 def note():
-    return item("Popierelis", "popierelis", mesh_box([0.17, 0.003, 0.12], "paper", [1.0, 0.97, 0.88], static=False),
-                [0.18, 0.03, 0.13])
+    """A folded sheet with lines of writing on it."""
+    meshes = [_part("box", "item_paper", [1.0, 0.97, 0.88], (0, 0, 0), size=[0.17, 0.003, 0.12]),
+              _part("box", "item_paper", [0.85, 0.82, 0.72], (0.0, 0.0012, 0.0), size=[0.002, 0.002, 0.118])]
+    for i, (x, w) in enumerate(((-0.03, 0.09), (-0.025, 0.1), (-0.035, 0.08), (-0.05, 0.05))):
+        meshes.append(_part("box", "item_ink", None, (x + 0.04, 0.002, -0.035 + i * 0.022), size=[w, 0.001, 0.006]))
+    return item("Popierelis", "popierelis", meshes, [0.18, 0.03, 0.13])
 
 
 def handle():
-    return item("Ziedas", "ziedas", mesh_cyl(0.045, 0.012, "brass", [1.1, 1.0, 0.9], segments=20, static=False),
-                [0.1, 0.03, 0.1])
+    """A round door handle: a brass ring lying flat on its back plate, with the stem it turns on."""
+    meshes = [
+        _part("cyl", "item_brass", [1.1, 1.0, 0.9], (0, 0, 0), radius=0.045, height=0.012, segments=24),
+        _part("cyl", "item_dark", None, (0, 0.001, 0), radius=0.031, height=0.012, segments=24),
+        _part("box", "item_brass", [0.9, 0.8, 0.7], (0.052, 0, 0), size=[0.03, 0.014, 0.03]),
+        _part("cyl", "item_iron", None, (0.072, 0, 0), radius=0.012, height=0.016),
+    ]
+    return item("Ziedas", "ziedas", meshes, [0.1, 0.03, 0.1])
 
 
 def lockpick():
-    return item("Lockpick", "lockpick", mesh_box([0.13, 0.006, 0.018], "metal", [1.2, 1.2, 1.25], static=False),
-                [0.15, 0.03, 0.05])
+    """A lockpick and its tension wrench, side by side: grips, long thin shanks and the hook."""
+    meshes = [
+        _part("box", "item_dark", [1.4, 1.1, 0.9], (-0.04, 0, -0.006), size=[0.05, 0.008, 0.012]),
+        _part("box", "item_steel", None, (0.025, 0, -0.006), size=[0.08, 0.003, 0.003]),
+        _part("box", "item_steel", None, (0.064, 0.003, -0.006), size=[0.004, 0.006, 0.003]),
+        _part("box", "item_steel", None, (-0.01, 0, 0.009), size=[0.08, 0.003, 0.004]),
+        _part("box", "item_steel", None, (0.03, 0, 0.004), size=[0.004, 0.003, 0.014]),
+    ]
+    return item("Lockpick", "lockpick", meshes, [0.15, 0.03, 0.05])
 
 
 def trap_item(pos):
-    return item("TrapItem", "trapItem", mesh_cyl(0.16, 0.05, "dark_metal", [1.2, 1.1, 1.0], segments=18,
-                                                  static=False), [0.34, 0.08, 0.34], pos=pos)
+    """A sprung jaw trap, open: the ring of the jaws with its teeth, the pan in the middle, two springs
+    and the chain."""
+    meshes = [
+        _part("cyl", "item_iron", None, (0, 0, 0), radius=0.16, height=0.02, segments=28),
+        _part("cyl", "item_dark", None, (0, 0.002, 0), radius=0.14, height=0.02, segments=28),
+        _part("cyl", "item_brass", None, (0, 0.006, 0), radius=0.05, height=0.012),
+    ]
+    import math as _m
+    for i in range(14):
+        a = 2 * _m.pi * i / 14
+        meshes.append(_part("box", "item_steel", None, (0.13 * _m.cos(a), 0.018, 0.13 * _m.sin(a)),
+                            size=[0.018, 0.03, 0.018]))
+    for side in (-1, 1):
+        meshes.append(_part("box", "item_iron", None, (side * 0.23, 0, 0), size=[0.14, 0.022, 0.05]))
+    for i in range(3):
+        meshes.append(_part("box", "item_iron", None, (0.0, 0, -0.19 - i * 0.035), size=[0.014, 0.012, 0.03]))
+    return item("TrapItem", "trapItem", meshes, [0.34, 0.08, 0.34], pos=pos)
 
 
 # --- the hatches ---------------------------------------------------------------------------------------
@@ -275,8 +328,9 @@ def safe():
     k.pos = (0.0, 0.125, 0.02)
     k.rot = (0, 20, 0)
     s.child(k)
-    zone = s.child(Obj("Seifas"))
+    zone = s.child(Obj("Seifas", layer=PLAYER_ZONE))
     zone.add("BoxCollider", box_collider([1.5, 2.0, 1.3], center=[0, 1.0, D / 2 + 0.65], trigger=True))
+    zone.add("SeifasTrigger")
     return s
 
 
@@ -300,52 +354,60 @@ def bed_zone(name, tag, cx, cz, floor, face_yaw, x0, x1, z0, z1):
     """The volume of a bed or table: the player who hides goes under it (0.8 below this object's origin)
     and faces `face_yaw`. The trigger covers x0..x1, z0..z1 (world) up to two metres."""
     yaw = (face_yaw + 180) % 360
-    o = Obj(name, (cx, floor + 0.92, cz), rot=(0, yaw, 0), tag=tag)
+    o = Obj(name, (cx, floor + 0.92, cz), rot=(0, yaw, 0), tag=tag, layer=PLAYER_ZONE)
     half = [(x1 - x0) / 2, 1.0, (z1 - z0) / 2]
     off = rotate_xz((x0 + x1) / 2 - cx, (z0 + z1) / 2 - cz, -yaw)
     o.add("BoxCollider", box_collider(_local_box(half, yaw), center=[off[0], 0.08, off[1]], trigger=True))
+    o.add("StalasTrigger")
     return o
 
 
 def bath_zone(name, cx, cz, floor, face_yaw, x0, x1, z0, z1):
     """The bath: the player lies in it (0.5 above this object) facing `face_yaw`."""
     yaw = (face_yaw + 90) % 360
-    o = Obj(name, (cx, floor + 0.45, cz), rot=(0, yaw, 0), tag="vonia")
+    o = Obj(name, (cx, floor + 0.45, cz), rot=(0, yaw, 0), tag="vonia", layer=PLAYER_ZONE)
     half = [(x1 - x0) / 2, 1.0, (z1 - z0) / 2]
     off = rotate_xz((x0 + x1) / 2 - cx, (z0 + z1) / 2 - cz, -yaw)
     o.add("BoxCollider", box_collider(_local_box(half, yaw), center=[off[0], 0.55, off[1]], trigger=True))
+    o.add("StalasTrigger")
     return o
 
 
 def wardrobe_zone(name, cx, cz, floor_inside, wardrobe_yaw, x0, x1, z0, z1):
     """A wardrobe: the player stands inside it (0.5 above this object), facing out of its doors."""
     yaw = (wardrobe_yaw + 180) % 360
-    o = Obj(name, (cx, floor_inside + 0.32, cz), rot=(0, yaw, 0))
+    o = Obj(name, (cx, floor_inside + 0.32, cz), rot=(0, yaw, 0), layer=PLAYER_ZONE)
     half = [(x1 - x0) / 2, 1.0, (z1 - z0) / 2]
     off = rotate_xz((x0 + x1) / 2 - cx, (z0 + z1) / 2 - cz, -yaw)
     o.add("BoxCollider", box_collider(_local_box(half, yaw), center=[off[0], 0.68, off[1]], trigger=True))
+    o.add("SpintosDoorTrigger")
     return o
 
 
 # --- zones of the hatches, the way out and the trap corridor -------------------------------------------
 
-def trigger(name, x0, x1, y0, y1, z0, z1):
-    o = Obj(name, ((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2))
+def trigger(name, x0, x1, y0, y1, z0, z1, layer=None, component=None):
+    o = Obj(name, ((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2), layer=layer)
     o.add("BoxCollider", box_collider([x1 - x0, y1 - y0, z1 - z0], trigger=True))
+    if component:
+        o.add(component)
     return o
 
 
 def zones():
     root = Obj("Zonos")
-    root.child(trigger("LiukoTrigeris", -7.8, 7.8, P.Y2 + 0.1, 7.6, -4.35, 4.35))
+    # the hatch zones count the player only (the ghost walks the cellar and would hide the player)
+    hatch = dict(layer=PLAYER_ZONE, component="LiukasTriger")
+    root.child(trigger("LiukoTrigeris", -7.8, 7.8, P.Y2 + 0.1, 7.6, -4.35, 4.35, **hatch))
     root.child(trigger("LiukoTrigeris2", P.CELLAR[0] + 0.05, P.CELLAR[1] - 0.05, P.YC, P.CELLAR_CEIL - 0.05,
-                       P.CELLAR[2] + 0.05, 4.7))
+                       P.CELLAR[2] + 0.05, 4.7, **hatch))
     root.child(trigger("LiukoTrigeris3", P.CELLAR_STAIR["x0"] - 1.3, P.CELLAR_STAIR["x0"], -2.2, P.Y0 - 0.05,
-                       P.CELLAR_STAIR["z0"] + 0.05, P.CELLAR_STAIR["z1"] - 0.05))
-    # inside the boarded front door, between the planks: only the ghost passes through it
+                       P.CELLAR_STAIR["z0"] + 0.05, P.CELLAR_STAIR["z1"] - 0.05, **hatch))
+    # inside the boarded front door, between the planks: only the ghost passes through it, and its layer
+    # meets only the ghost's, so a player pressed against the planks cannot flip where the ghost is
     f = P.FRONT_DOOR
     root.child(trigger("LaukoRiba", f["along"] - 0.5, f["along"] + 0.5, P.Y0 + 0.05, P.Y0 + 1.9, P.HZ - 0.12,
-                       P.HZ + 0.12))
+                       P.HZ + 0.12, layer=ENEMY_ZONE, component="ExterriorTrigger"))
     # the key door stays shut to the ghost's map: it goes in and out through the boarded door only
     d = P.DOORS[10]
     nb = Obj("NavigacijosUzkarda", (d["along"], P.Y0 + 1.0, d["c"]), layer=NAV_BLOCKER)
@@ -570,7 +632,9 @@ def player():
     return p
 
 
-GHOST_START = (5.4, P.Y0, -4.6)
+# In the bedroom, clear of door 27's volume (the closet's door): a ghost standing in it at launch would
+# open that door behind the menu.
+GHOST_START = (5.0, P.Y0, -3.9)
 
 
 def ghost():
@@ -613,7 +677,8 @@ def sky():
     """The moon low over the fields west of the house, where the menu camera looks."""
     s = Obj("Dangus")
     disc = Obj("Menulis", (-59.0, 30.0, 0.7))
-    disc.add("MeshRenderer", {"shape": "sphere", "radius": 3.0, "segments": 24, "material": "lamp_glow",
+    # its material is not fogged: the fog of the higher quality levels would hide it at this distance
+    disc.add("MeshRenderer", {"shape": "sphere", "radius": 3.0, "segments": 24, "material": "moon",
                               "color": [1.0, 0.95, 0.85, 1], "castShadows": False})
     s.child(disc)
     halo = Obj("MenulioSvytejimas", (-58.5, 30.0, 0.6))
@@ -628,7 +693,9 @@ def sky():
 def settings():
     s = Obj("Nustatymai")
     s.add("PhysicsSettings", {"ignoreLayerCollisions": [[NAV_BLOCKER, PLAYER], [NAV_BLOCKER, ENEMY],
-                                                        [NAV_BLOCKER, DEFAULT]]})
+                                                        [NAV_BLOCKER, DEFAULT]],
+                              # each zone layer meets only its visitor's layer
+                              "layerCollisions": [[PLAYER_ZONE, PLAYER], [ENEMY_ZONE, ENEMY]]})
     s.add("NavMeshSettings", {"agentRadius": 0.3, "agentHeight": 1.8, "agentMaxClimb": 0.3, "agentMaxSlope": 45,
                               "cellSize": 0.1, "cellHeight": 0.05})
     s.add("RenderSettings", {"ambientColor": [0.16, 0.17, 0.24, 1], "ambientIntensity": 1.0, "fog": False,

@@ -90,9 +90,10 @@ def ui_patch(names, texts):
 PLAY = ["0.3 click ButtonPlay", "0.8 click ButtonTaskPlay"]  # the real way into a run
 
 
-def shot(frames=240, patches=None, widgets=(), texts=None, script=(), menu=True, prefs=None):
+def shot(frames=240, patches=None, widgets=(), texts=None, script=(), menu=True, prefs=None, stored=None):
+    """`prefs` adds integer keys to the stored launch; `stored` replaces the whole store."""
     return dict(frames=frames, patches=patches or {}, widgets=list(widgets), texts=texts or {}, script=list(script),
-                menu=menu, prefs=prefs or {})
+                menu=menu, prefs=prefs or {}, stored=stored)
 
 
 def menu_view(**kw):
@@ -124,21 +125,23 @@ SHOTS = {
     "cellar": shot(30, {**layers(), **NO_MENU, **view_from((6.9, -1.5, 3.2), (8, 260, 0))}, menu=False),
     "attic": shot(30, {**layers(), **NO_MENU, **view_from((6.5, 6.95, 1.0), (10, 250, 0))}, menu=False),
     "ghost": shot(30, {**layers(), **NO_MENU, **view_from((7.2, 1.0, -2.7), (12, 222, 0))}, menu=False),
-    "dialog_settings": dialog_shot(["SettingsDialog"], {"TextAppVersion": "Nightlatch 0.1.0",
-                                                        "TextQuality": "Quality: Fantastic",
-                                                        "TextResolution": "Resolution: 1280X720"}),
+    # the menu's own dialogs, opened by taps on the real buttons
+    "dialog_settings": menu_view(frames=150, script=["0.5 click ButtonSettings"], prefs={"orvik_darkMode": 1}),
     "dialog_quality": dialog_shot(["QualityDialog"]),
     "dialog_language": dialog_shot(["LanguageDialog"]),
-    "dialog_difficulty": dialog_shot(["DifficultyDialog"], {
-        "DifficultyDescriptionText": "Ghost chasing range is small. Ghost does not hear the door opening sounds. "
-                                     "It is slow."}),
-    "dialog_more_games": dialog_shot(["MoreGamesDialog"]),
+    "dialog_difficulty": menu_view(frames=150, script=["0.5 click ButtonDifficulty", "1.0 click ButtonEasy"],
+                                   prefs={"orvik_difficulty": 2}),
+    # scrolled by a drag up the list, past the first titles
+    # scrolled by a slow drag up the list (a step per half second, whatever the frame rate)
+    "dialog_more_games": menu_view(frames=240, script=["0.5 click ButtonMoreGames", "1.0 down 0 560 200",
+                                                       "1.5 move 0 560 260", "2.0 move 0 560 330",
+                                                       "2.5 move 0 560 400", "3.0 move 0 560 440", "3.5 up 0"]),
     "dialog_rate": dialog_shot(["RateDialog"]),
     "dialog_wheel": dialog_shot(["PrizeWheel"], WHEEL,
                                 leave=["PrizeDialog", "PrizeImage", "PrizeText", "PrizeCancelButton", "WheelText"]),
     "dialog_prize": dialog_shot(["PrizeWheel"], {"PrizeText": "400", **WHEEL}, leave=["WheelText"]),
     "dialog_watch_ad": dialog_shot(["WatchAdDialog"]),
-    "dialog_quit": dialog_shot([], extra=["DialogQuit", "TextQuit", "ButtonQuitNo", "ButtonQuitYes"]),
+    "dialog_quit": menu_view(frames=150, script=["0.5 click ButtonQuit"]),
     "dialog_age": dialog_shot([], extra=["AgeDialog", "InputFieldYear", "AgeQuestion", "BirthYearText",
                                          "PlaceholderYear", "ConfirmButton", "ConfirmText"]),
     "dialog_invalid_year": dialog_shot([], extra=["DialogInvalidYear", "TextInvalidYear", "ButtonInvalidYearCancel"]),
@@ -154,8 +157,8 @@ SHOTS = {
                         {"PopierelisText": "0472#"}, script=PLAY),
     "dialog_quit_to_menu": shot(300, {**play_from((-5.2, 1.05, 0.4), (8, 90, 0))}, group("QuitToMenuDialog"),
                                 script=PLAY),
-    "dialog_sensitivity": shot(300, {**play_from((-5.2, 1.05, 0.4), (8, 90, 0))}, group("SensitivityDialog"),
-                               script=PLAY),
+    "dialog_sensitivity": shot(300, {**play_from((-5.2, 1.05, 0.4), (8, 90, 0))},
+                               script=PLAY + ["3.0 click ButtonSensitivity"]),
     "lockpicking": shot(300, {**play_from((0.0, 0.7, 11.9), (6, 0, 0)),
                               "UnlockProgessImage": {"components": {"Image": {"fillAmount": 0.62}}}},
                         group("Atrakinimas"), script=PLAY),
@@ -164,12 +167,46 @@ SHOTS = {
                          group("SpastoStatymas"), script=PLAY),
     "keypad": shot(60, {**NO_MENU, **layers("CanvasSeifas"), **view_from((-6.5, 1.05, 3.9), (20, 310, 0))},
                    texts={"TextSeifoKodas": "047"}, menu=False),
+    # looking, acting and hiding, played: the drawer opened with Open, the hiding places entered with Hide
+    "look_note": shot(26, play_from((-4.3, 1.04, 2.43), (67, 180, 0)), script=PLAY + ["2.2 click ButtonOpen"]),
+    "look_handle_in_drawer": shot(26, play_from((3.795, 1.04, 4.79), (60.3, 0, 0)),
+                                  script=PLAY + ["2.2 click ButtonOpen"]),
+    # the hiding places are walked into: a run starts with both buttons hidden
+    "look_handle_in_drawer_fastest": shot(150, play_from((3.795, 1.04, 4.79), (60.3, 0, 0)),
+                                          script=PLAY + ["2.2 click ButtonOpen"], prefs={"orvik_qsLevel": 0}),
+    "bedroom_open_and_hide": shot(30, play_from((5.0, 1.04, -1.15), (8, 0, 0)),
+                                  script=PLAY + ["2.0 keydown s", "3.2 keyup s"]),  # back to the bed, facing the door
+    "inside_wardrobe": shot(30, play_from((5.9, 1.04, -1.2), (4, 90, 0)),
+                            script=PLAY + ["2.0 keydown w", "3.4 keyup w", "4.2 click ButtonHide"]),
+    "under_table": shot(30, play_from((-3.4, 1.04, -3.9), (8, 180, 0)),
+                        script=PLAY + ["2.0 keydown w", "3.4 keyup w", "3.8 key c", "4.6 click ButtonHide"]),
     # the real ends of a run, a few seconds after Play
     "success": shot(420, play_from((0.0, 0.7, 12.4), (8, 0, 0)),
                     script=PLAY + ["3.0 call Player PlayerManager.CompleteEscape"], prefs={"orvik_bestTime": 215}),
     "failure": shot(300, play_from((5.4, 1.0, -2.9), (0, 180, 0)),
                     script=PLAY + ["3.0 call Player PlayerManager.GameOver"], prefs={"orvik_difficulty": 1}),
 }
+
+
+# The services from real play: taps through the input layer on the real menu, nothing patched on.
+# The times are the game clock's; each picture is taken well after its state is reached, as the frame
+# rate under a software renderer varies.
+FIRST_LAUNCH = {"int": {"orvik_qsLevel": 2}, "float": {}, "string": {}}  # the calibration and age gate to come
+CALM = {"orvik_qsLevel": 2}
+# The age dialog comes when the calibration ends, whose length in game time follows the frame rate: the
+# field is tapped and the year typed every ten seconds (the loading screen takes the taps until then, and
+# the field keeps four digits).
+TYPE_YEAR = [line for t in range(20, 71, 10) for line in ("%d click InputFieldYear" % t, "%d.5 type 1994" % t)]
+SERVICE_SHOTS = {
+    "play_wheel_turning": shot(40, script=["0.5 click ButtonWheel", "1.2 click WheelSpinButton"], prefs=CALM),
+    "play_prize": shot(700, script=["0.5 click ButtonWheel", "1.2 click WheelSpinButton"], prefs=CALM),
+    "play_watch_ad": shot(40, script=["2.0 click ButtonTrapAd"], prefs=CALM),
+    "play_house_advert": shot(30, script=["1.5 click ButtonTrapAd", "2.0 click ButtonWatchAdYes"], prefs=CALM),
+    "play_age_typed": shot(600, script=TYPE_YEAR, stored=FIRST_LAUNCH),
+    "play_consent": shot(900, script=TYPE_YEAR + ["62 click ConfirmButton"], stored=FIRST_LAUNCH),
+    "play_rate": shot(30, script=["0.5 click ButtonRate"], prefs=CALM),
+}
+SHOTS.update(SERVICE_SHOTS)
 
 
 def run(app, name, out_dir, tmp):
@@ -184,12 +221,14 @@ def run(app, name, out_dir, tmp):
         json.dump({"include": [HOUSE], "patches": patches}, f)
     prefs = os.path.join(tmp, name + "-prefs")
     os.makedirs(prefs, exist_ok=True)
-    stored = json.loads(json.dumps(PREFS))
+    stored = json.loads(json.dumps(s["stored"] if s.get("stored") is not None else PREFS))
     stored["int"].update(s["prefs"])
     with open(os.path.join(prefs, "prefs.json"), "w") as f:
         json.dump(stored, f)
     args = [app, "--level", path, "--frames", str(s["frames"]), "--screenshot", os.path.join(out_dir, name + ".png"),
             "--prefs", prefs]
+    if os.environ.get("SHOTS_DUMP"):  # the scene after the last frame, to check what the shot shows
+        args += ["--dump-scene", os.path.join(out_dir, name + ".dump.json")]
     if s["script"]:
         script = os.path.join(tmp, name + ".txt")
         with open(script, "w") as f:

@@ -22,6 +22,7 @@ WHITE = [1, 1, 1, 1]
 ICON = [0.95, 0.9, 0.8, 0.92]
 
 W, H = 1280, 720
+DIMMED = [0.0, 0.0, 0.0, 0.6]  # the screen behind an open dialog
 
 
 def rect(o, pos, size, anchor=(0, 0), anchor_max=None, pivot=(0.5, 0.5)):
@@ -66,8 +67,9 @@ def text(o, s, size=28, color=None, align="middleCenter", bold=False, wrap=True,
 def button(o, on=True, tint=True):
     d = {"targetGraphic": "."}
     if tint:
-        d.update({"transition": "colorTint", "normalColor": [1, 1, 1, 1], "highlightedColor": [1, 1, 1, 1],
-                  "pressedColor": [0.75, 0.7, 0.62, 1], "disabledColor": [0.5, 0.5, 0.5, 0.6]})
+        # under the mouse (or holding the keyboard) a warm glow; pressed, darker
+        d.update({"transition": "colorTint", "normalColor": [1, 1, 1, 1], "highlightedColor": [1, 0.9, 0.72, 1],
+                  "pressedColor": [0.68, 0.62, 0.54, 1], "disabledColor": [0.5, 0.5, 0.5, 0.6]})
     else:
         d["transition"] = "none"
     if not on:
@@ -89,8 +91,18 @@ def canvas(name, sort, on, tag=None):
 
 # --- building blocks -------------------------------------------------------------------------------------
 
-def panel(name, pos, size, on=False, color=None):
-    return image(ui(name, pos, size), "rounded", color or PANEL, "sliced", on=on)
+def panel(name, pos, size, on=False, color=None, dim=False):
+    """A dialog's background picture; `dim` darkens the screen behind it and keeps touches off what lies
+    below while it is shown."""
+    extra = {"backdrop": DIMMED} if dim else {}
+    return image(ui(name, pos, size), "rounded", color or PANEL, "sliced", on=on, **extra)
+
+
+def outlined(o, color=(0, 0, 0, 0.85), width=2.5):
+    """Gives an object's text a dark outline."""
+    o.components["Text"]["outlineColor"] = list(color)
+    o.components["Text"]["outlineWidth"] = width
+    return o
 
 
 def icon_button(name, pos, size, sprite, color=None, on=True):
@@ -128,6 +140,8 @@ def close_button(name, panel_pos, panel_size, on=False, sprite="iconClose"):
 
 def toggle(name, pos, bg, check, lab, s, on=False):
     t = ui(name, pos, (420, 96))
+    # a clear picture over the whole row, so a tap on the label flips the toggle too
+    image(t, "", [1, 1, 1, 0], on=on)
     t.add("Toggle", {"isOn": False, "graphic": check, "targetGraphic": bg, "transition": "colorTint",
                      **({} if on else {"enabled": False})})
     box = image(ui(bg, (48, 48), (72, 72), pivot=(0.5, 0.5)), "rounded", PANEL2, "sliced", on=on)
@@ -155,11 +169,13 @@ QUALITY = [("ButtonFastest", "TextFastest", "VERY LOW"), ("ButtonFast", "TextFas
            ("ButtonBeautiful", "TextBeautiful", "VERY HIGH"), ("ButtonFantastic", "TextFantastic", "ULTRA")]
 DIFFICULTY = [("ButtonEasy", "TextEasy", "Practice"), ("ButtonMedium", "TextMedium", "Easy"),
               ("ButtonHard", "TextHard", "Medium"), ("ButtonImpossible", "TextImpossible", "Hard")]
-GAMES = [("ButtonNimbrel", "TextNimbrel", "Nimbrel", [0.22, 0.3, 0.45]),
-         ("ButtonOstwick", "TextOstwick", "Ostwick", [0.4, 0.22, 0.2]),
-         ("ButtonCalvane", "TextCalvane", "Calvane", [0.22, 0.36, 0.26]),
-         ("ButtonPeriwen", "TextPeriwen", "Periwen", [0.38, 0.3, 0.18]),
-         ("ButtonSolvary", "TextSolvary", "Solvary", [0.3, 0.22, 0.4])]
+# The More Games titles are this studio's own (invented for the game, not real products); their labels
+# are not translated.
+GAMES = [("ButtonNimbrel", "TextNimbrel", "Nimbrel - light the lanterns of a drifting isle", [0.22, 0.3, 0.45]),
+         ("ButtonOstwick", "TextOstwick", "Ostwick - a lighthouse keeper's longest night", [0.4, 0.22, 0.2]),
+         ("ButtonCalvane", "TextCalvane", "Calvane - grow a garden on a moving train", [0.22, 0.36, 0.26]),
+         ("ButtonPeriwen", "TextPeriwen", "Periwen - map the caves under a sleeping town", [0.38, 0.3, 0.18]),
+         ("ButtonSolvary", "TextSolvary", "Solvary - race paper boats down the rain", [0.3, 0.22, 0.4])]
 
 
 def menu_canvas():
@@ -215,7 +231,7 @@ def menu_canvas():
 def settings_dialog():
     pos, size = (W / 2, H / 2), (900, 600)
     g = Obj("SettingsDialog")
-    g.child(panel("DialogSettings", pos, size))
+    g.child(panel("DialogSettings", pos, size, dim=True))
     g.child(close_button("ButtonSettingsNo", pos, size))
     x0, y0 = pos[0] - size[0] / 2, pos[1] - size[1] / 2
     g.child(icon_button("ButtonSound", (x0 + 130, y0 + 450), 120, "iconSoundOn", ICON, on=False))
@@ -225,10 +241,12 @@ def settings_dialog():
     g.child(toggle("ToggleDarkMode", (x0 + 290, y0 + 320), "BackgroundDarkMode", "CheckmarkDarkMode",
                    "LabelDarkMode", "Dark mode"))
     g.child(label("TextQuality", (x0 + 690, y0 + 320), (360, 60), "Quality: ", 26, DIM, "middleLeft", on=False))
-    g.child(icon_button("ButtonFb", (x0 + 130, y0 + 180), 100, "circle", [0.26, 0.4, 0.7, 1], on=False))
-    g.child(icon_button("ButtonTwitter", (x0 + 260, y0 + 180), 100, "circle", [0.2, 0.6, 0.85, 1], on=False))
-    g.child(icon_button("ButtonPrivacyPolicy", (x0 + 390, y0 + 180), 100, "iconShield", ICON, on=False))
-    g.child(label("TextPrivacyPolicy", (x0 + 600, y0 + 180), (300, 60), "Privacy", 26, DIM, "middleLeft", on=False))
+    # a link left empty in assets/links.json keeps its button hidden, so the privacy policy comes first
+    g.child(icon_button("ButtonPrivacyPolicy", (x0 + 130, y0 + 180), 100, "iconShield", ICON, on=False))
+    g.child(label("TextPrivacyPolicy", (x0 + 350, y0 + 180), (320, 70), "Privacy policy", 26, DIM, "middleLeft",
+                  on=False))
+    g.child(icon_button("ButtonFb", (x0 + 640, y0 + 180), 100, "circle", [0.26, 0.4, 0.7, 1], on=False))
+    g.child(icon_button("ButtonTwitter", (x0 + 770, y0 + 180), 100, "circle", [0.2, 0.6, 0.85, 1], on=False))
     g.child(label("TextAppVersion", (x0 + 230, y0 + 60), (400, 50), "", 22, DIM, "middleLeft", on=False))
     g.child(label("TextResolution", (x0 + 660, y0 + 60), (400, 50), "", 22, DIM, "middleRight", on=False))
     return g
@@ -237,7 +255,7 @@ def settings_dialog():
 def quality_dialog():
     pos, size = (W / 2, H / 2), (820, 560)
     g = Obj("QualityDialog")
-    g.child(panel("DialogQuality", pos, size))
+    g.child(panel("DialogQuality", pos, size, dim=True))
     g.child(close_button("ButtonQualityNo", pos, size))
     for i, (b, t, s) in enumerate(QUALITY):
         col, row = i % 2, i // 2
@@ -250,12 +268,12 @@ def quality_dialog():
 def language_dialog():
     pos, size = (W / 2, H / 2), (940, 580)
     g = Obj("LanguageDialog")
-    g.child(panel("DialogLanguage", pos, size))
+    g.child(panel("DialogLanguage", pos, size, dim=True))
     g.child(close_button("ButtonLanguageNo", pos, size))
     for i, (b, t, s) in enumerate(LANGUAGES):
         col, row = i % 3, i // 3
         x = pos[0] - 290 + col * 290
-        y = pos[1] + 140 - row * 140
+        y = pos[1] + 120 - row * 140  # the top row clear of the close button
         g.child(text_button(b, (x, y), (260, 104), t, s, color=PANEL2, on=False))
     return g
 
@@ -263,7 +281,7 @@ def language_dialog():
 def difficulty_dialog():
     pos, size = (W / 2, H / 2), (940, 640)
     g = Obj("DifficultyDialog")
-    g.child(panel("DialogDifficulty", pos, size))
+    g.child(panel("DialogDifficulty", pos, size, dim=True))
     g.child(close_button("ButtonDifficultyNo", pos, size))
     g.child(label("DifficultyHeaderText", (pos[0], pos[1] + 245), (600, 70), "Difficulty", 42, AMBER, on=False,
                   bold=True))
@@ -280,7 +298,7 @@ def difficulty_dialog():
 def more_games_dialog():
     pos, size = (W / 2, H / 2), (900, 620)
     g = Obj("MoreGamesDialog")
-    g.child(panel("DialogMoreGames", pos, size))
+    g.child(panel("DialogMoreGames", pos, size, dim=True))
     g.child(close_button("ButtonMoreGamesNo", pos, size))
     view = ui("ScrollViewMoreGames", (pos[0] - 20, pos[1] - 30), (720, 500))
     image(view, "rounded", [0.04, 0.035, 0.03, 0.9], "sliced", on=False)
@@ -296,14 +314,14 @@ def more_games_dialog():
         tile = rect(Obj(b), (0, -20 - i * 150), (-40, 130), anchor=(0, 1), anchor_max=(1, 1), pivot=(0.5, 1))
         image(tile, "rounded", col + [1], "sliced", on=False)
         button(tile, on=False)
-        tile.child(text(fill_inset(Obj(t), 30, 10), s, 44, INK, "middleLeft", True, on=False))
+        tile.child(text(fill_inset(Obj(t), 30, 10), s, 36, INK, "middleLeft", True, on=False, min_size=20))
         content.child(tile)
     port.child(content)
     view.child(port)
     g.child(view)
     bar = ui("Scrollbar VerticalMoreGames", (pos[0] + 380, pos[1] - 30), (36, 500))
     image(bar, "pill", PANEL2, "sliced", on=False)
-    bar.add("Scrollbar", {"direction": "topToBottom", "size": 0.5, "handleRect": "HandleMoreGames",
+    bar.add("Scrollbar", {"direction": "bottomToTop", "size": 0.5, "handleRect": "HandleMoreGames",
                           "interactable": False, "enabled": False})
     handle = rect(Obj("HandleMoreGames"), (0, 0), (0, 0), anchor=(0, 0), anchor_max=(1, 1))
     image(handle, "pill", DIM, "sliced", on=False)
@@ -384,8 +402,14 @@ def overlay_canvas():
     c.child(fullscreen("LoadingUzsklanda", [0.02, 0.018, 0.025, 1], on=False, raycast=True))
     c.child(label("LoadingText", (W / 2, H / 2), (900, 140), "NIGHTLATCH", 96, AMBER, on=False, bold=True,
                   min_size=40))
+    # the first launch measures the frame rate behind the card for a while: a hint and how far it is
+    c.child(label("LoadingHint", (W / 2, H / 2 - 100), (800, 60), "Preparing the house...", 32, INK, on=False))
+    c.child(image(ui("LoadingProgressTrack", (W / 2, H / 2 - 160), (520, 16)), "pill", PANEL2, "sliced", on=False,
+                  raycast=False))
+    c.child(image(ui("LoadingProgress", (W / 2, H / 2 - 160), (508, 8)), "", AMBER, "filled", on=False,
+                  raycast=False, fillMethod="horizontal", fillOrigin=0, fillAmount=0))
     pos, size = (W / 2, H / 2), (760, 380)
-    c.child(panel("DialogQuit", pos, size))
+    c.child(panel("DialogQuit", pos, size, dim=True))
     c.child(label("TextQuit", (pos[0], pos[1] + 70), (660, 160), "", 40, INK, on=False, bold=True))
     c.child(icon_button("ButtonQuitNo", (pos[0] - 150, pos[1] - 100), 110, "iconClose", DIM, on=False))
     c.child(icon_button("ButtonQuitYes", (pos[0] + 150, pos[1] - 100), 110, "iconCheck", AMBER, on=False))
@@ -407,7 +431,7 @@ def overlay_canvas():
     c.child(label("TextInvalidYear", (pos2[0], pos2[1] + 60), (600, 120), "", 38, INK, on=False, bold=True))
     c.child(icon_button("ButtonInvalidYearCancel", (pos2[0], pos2[1] - 90), 110, "iconCheck", ICON, on=False))
     # advert consent
-    pos, size = (W / 2, H / 2), (1100, 680)
+    pos, size = (W / 2, H / 2), (1100, 640)  # fits the shortest canvas (19.5:9 phones)
     c.child(panel("EuConsentDialog", pos, size))
     c.child(image(ui("EuConsentImage", (pos[0] - 440, pos[1] + 250), (110, 110)), "iconShield", AMBER, on=False,
                   preserveAspect=True, raycast=False))
@@ -451,13 +475,14 @@ def gameplay_canvas():
     c.child(pad)
     c.child(image(ui("ControlLeft", (150, 190), (130, 130)), "softCircle", [0.98, 0.9, 0.75, 0.55], raycast=False))
     c.child(rect(Obj("BannerRect"), (W / 2, H - 60), (W, 120)))
-    # prompts
-    c.child(label("TextInfo", (W / 2, H - 110), (900, 70), "", 32, AMBER, on=False, bold=True))
-    c.child(label("TextOpenClose", (W / 2, 230), (760, 64), "", 32, INK, on=False, bold=True))
-    # actions on the right
-    c.child(icon_button("ButtonOpen", (1150, 200), 150, "iconDoor", AMBER, on=False))
-    c.child(icon_button("ButtonHide", (1150, 200), 150, "iconHide", ICON, on=False))
-    c.child(icon_button("ButtonCrouch", (990, 110), 112, "iconCrouch", ICON))
+    # prompts, outlined so they read over a lit wall as well as over the dark
+    c.child(outlined(label("TextInfo", (W / 2, H - 110), (900, 70), "", 34, AMBER, on=False, bold=True)))
+    c.child(outlined(label("TextOpenClose", (W / 2, 230), (760, 64), "", 34, INK, on=False, bold=True)))
+    # actions under the right thumb: Open at the corner, Hide above and inside it (both can show at once
+    # in a room with a hiding place), crouch to the left of Open; every one at least 96 units wide
+    c.child(icon_button("ButtonOpen", (1150, 190), 150, "iconDoor", AMBER, on=False))
+    c.child(icon_button("ButtonHide", (990, 300), 136, "iconHide", ICON, on=False))
+    c.child(icon_button("ButtonCrouch", (970, 120), 120, "iconCrouch", ICON))
     c.child(icon_button("ButtonTrap", (1190, 410), 104, "iconTrap", ICON))
     c.child(label("TextTrapCount", (1190, 345), (80, 40), "0", 28, AMBER, bold=True))
     c.child(icon_button("ButtonSensitivity", (1090, 655), 96, "iconSettings", DIM))
@@ -478,7 +503,7 @@ def gameplay_canvas():
     # quit to the menu
     pos, size = (W / 2, H / 2), (760, 380)
     q = Obj("QuitToMenuDialog")
-    q.child(panel("DialogQuitToMenu", pos, size))
+    q.child(panel("DialogQuitToMenu", pos, size, dim=True))
     q.child(label("TextQuitToMenu", (pos[0], pos[1] + 70), (660, 160), "Quit to main menu?", 38, INK, on=False,
                   bold=True))
     q.child(icon_button("ButtonQuitNoToMenu", (pos[0] - 150, pos[1] - 100), 110, "iconClose", DIM, on=False))
@@ -487,15 +512,26 @@ def gameplay_canvas():
     # look sensitivity and dark mode during a run
     pos, size = (W / 2, H / 2), (820, 460)
     s = Obj("SensitivityDialog")
-    s.child(panel("DialogSensitivity", pos, size))
+    s.child(panel("DialogSensitivity", pos, size, dim=True))
     s.child(label("SensitivityText", (pos[0], pos[1] + 150), (600, 70), "Sensitivity", 38, AMBER, on=False,
                   bold=True))
-    slider = ui("SliderSensitivity", (pos[0], pos[1] + 50), (620, 96))
+    slider = ui("SliderSensitivity", (pos[0] - 50, pos[1] + 50), (620, 96))
     slider.add("Slider", {"minValue": 0.05, "maxValue": 2.0, "value": 0.5, "handleRect": "HandleSensitivity",
-                          "targetGraphic": "HandleSensitivity", "transition": "colorTint", "enabled": False})
+                          "fillRect": "FillSensitivity", "valueText": "ValueSensitivity", "valueDecimals": 2,
+                          "keyStep": 0.05, "targetGraphic": "HandleSensitivity", "transition": "colorTint",
+                          "highlightedColor": [1, 0.9, 0.72, 1], "pressedColor": [0.8, 0.6, 0.3, 1],
+                          "enabled": False})
     track = rect(Obj("BackgroundSensitivity"), (0, 0), (0, 28), anchor=(0, 0.5), anchor_max=(1, 0.5))
     image(track, "rounded", PANEL2, "sliced", on=False, pixelsPerUnitMultiplier=3)
     slider.child(track)
+    # the fill and the value follow the slider on and off
+    fill_area = rect(Obj("FillAreaSensitivity"), (0, 0), (-60, 28), anchor=(0, 0.5), anchor_max=(1, 0.5))
+    fill = rect(Obj("FillSensitivity"), (0, 0), (60, 0), anchor=(0, 0), anchor_max=(0.5, 1))
+    image(fill, "rounded", [0.8, 0.5, 0.2, 1], "sliced", on=False, pixelsPerUnitMultiplier=3, raycast=False)
+    fill_area.child(fill)
+    slider.child(fill_area)
+    slider.child(text(rect(Obj("ValueSensitivity"), (700, 48), (120, 60)), "0.50", 30, INK, "middleLeft", True,
+                      on=False))
     area = rect(Obj("HandleAreaSensitivity"), (0, 0), (-60, 0), anchor=(0, 0), anchor_max=(1, 1))
     knob = rect(Obj("HandleSensitivity"), (0, 0), (72, 72), anchor=(0.5, 0.5))
     image(knob, "circle", AMBER, on=False)
@@ -515,7 +551,8 @@ def gameplay_canvas():
 def keypad_canvas():
     c = canvas("CanvasSeifas", 30, False, tag="canvSeifas")
     c.child(fullscreen("SeifoFonas", [0, 0, 0, 0.55], raycast=True))
-    c.child(image(ui("SeifoPultas", (W / 2, H / 2), (470, 680)), "rounded", [0.16, 0.17, 0.18, 1], "sliced"))
+    # no taller than the shortest canvas (19.5:9 phones), with the close button inside it
+    c.child(image(ui("SeifoPultas", (W / 2, H / 2), (470, 640)), "rounded", [0.16, 0.17, 0.18, 1], "sliced"))
     c.child(image(ui("SeifoEkranas", (W / 2, H / 2 + 250), (380, 110)), "rounded", [0.03, 0.08, 0.05, 1], "sliced"))
     c.child(label("TextSeifoKodas", (W / 2, H / 2 + 250), (350, 96), "", 64, [0.45, 1.0, 0.55, 1], bold=True,
                   min_size=20))
@@ -529,7 +566,7 @@ def keypad_canvas():
         button(b)
         b.child(text(fill_inset(Obj("Klavisas" + k), 4, 4), k, 48, INK, bold=True, fit=False))
         c.child(b)
-    c.child(icon_button("ButtonSeifasClose", (W / 2 + 330, H / 2 + 280), 110, "iconClose", ICON))
+    c.child(icon_button("ButtonSeifasClose", (W / 2 + 330, H / 2 + 250), 110, "iconClose", ICON))
     return c
 
 
@@ -538,13 +575,15 @@ def task_canvas():
     c.child(fullscreen("UzduociuFonas", [0, 0, 0, 0.6], raycast=True))
     pos, size = (W / 2, H / 2), (1000, 600)
     c.child(image(ui("UzduociuPanele", pos, size), "rounded", PANEL, "sliced"))
-    c.child(image(ui("UzduociuIkona", (pos[0] - 420, pos[1] + 230), (80, 80)), "iconKey", AMBER, raycast=False,
+    c.child(image(ui("UzduociuIkona", (pos[0] - 420, pos[1] + 250), (80, 80)), "iconKey", AMBER, raycast=False,
                   preserveAspect=True))
+    # the list sits high enough for the back arrow below the last badge, and its lines end before the
+    # Play button's column, so a long line (Russian) wraps instead of running under it
     for i in range(5):
-        y = pos[1] + 140 - i * 88
+        y = pos[1] + 170 - i * 82
         c.child(image(ui("TaskBullet%d" % (i + 1), (pos[0] - 400, y), (56, 56)), "circle", RED, raycast=False))
         c.child(label("TaskNumber%d" % (i + 1), (pos[0] - 400, y), (56, 56), str(i + 1), 30, INK, bold=True))
-        c.child(label("TextTask%d" % (i + 1), (pos[0] + 40, y), (800, 76), "", 32, INK, "middleLeft"))
+        c.child(label("TextTask%d" % (i + 1), (pos[0] - 20, y), (680, 76), "", 32, INK, "middleLeft"))
     play = ui("ButtonTaskPlay", (pos[0] + 400, pos[1] - 250), (130, 130))
     image(play, "circle", RED)
     button(play)

@@ -25,6 +25,8 @@ std::optional<Key> KeyNamed(const std::string& n) {
   if (n == "s" || n == "down") return Key::Down;
   if (n == "a" || n == "left") return Key::Left;
   if (n == "d" || n == "right") return Key::Right;
+  if (n == "e" || n == "action") return Key::Action;
+  if (n == "c" || n == "ctrl" || n == "crouch") return Key::Crouch;
   return std::nullopt;
 }
 
@@ -112,7 +114,7 @@ std::optional<std::string> ParseInputScript(const std::string& text, const std::
       std::transform(k.begin(), k.end(), k.begin(), [](unsigned char c) { return std::tolower(c); });
       auto key = KeyNamed(k);
       if (!key)
-        return fail("expected a key (back, home, enter, backspace, w, a, s, d, up, down, left, right), got \"" + k +
+        return fail("expected a key (back, home, enter, backspace, w, a, s, d, up, down, left, right, e, c, ctrl), got \"" + k +
                     "\"");
       e.key = *key;
     } else if (command == "click") {

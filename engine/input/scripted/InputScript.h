@@ -6,7 +6,8 @@
 //   1.60 move 0 260 150     finger 0 moves
 //   1.70 up 0               finger 0 is lifted (also: "cancel 0")
 //   2.00 tap 640 360        a quick tap: down now, up in the next frame
-//   2.50 key back           a key press: back, home, enter, backspace, w, a, s, d, up, down, left, right
+//   2.50 key back           a key press: back, home, enter, backspace, w, a, s, d, up, down, left, right,
+//                           e (action), c or ctrl (crouch)
 //   3.00 keydown w          hold a key (the movement keys hold the pad finger) ...
 //   4.00 keyup w            ... and let it go
 //   5.00 click ButtonPlay   tap the centre of the named widget (the rest of the line is the name)

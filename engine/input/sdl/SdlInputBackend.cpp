@@ -21,6 +21,7 @@ std::optional<Key> KeyOf(SDL_Scancode sc, bool textInput) {
     case SDL_SCANCODE_DOWN: return Key::Down;
     case SDL_SCANCODE_LEFT: return Key::Left;
     case SDL_SCANCODE_RIGHT: return Key::Right;
+    case SDL_SCANCODE_LCTRL: return Key::Crouch;
     default: break;
   }
   if (textInput) return std::nullopt;  // letters belong to the focused input field
@@ -29,6 +30,8 @@ std::optional<Key> KeyOf(SDL_Scancode sc, bool textInput) {
     case SDL_SCANCODE_S: return Key::Down;
     case SDL_SCANCODE_A: return Key::Left;
     case SDL_SCANCODE_D: return Key::Right;
+    case SDL_SCANCODE_E: return Key::Action;
+    case SDL_SCANCODE_C: return Key::Crouch;
     default: return std::nullopt;
   }
 }
@@ -206,7 +209,8 @@ void SdlInputBackend::HandleEvent(const SDL_Event& ev) {
     case SDL_CONTROLLERBUTTONUP: {
       std::optional<Key> key;
       switch (ev.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_A: key = Key::Action; break;  // south
+        case SDL_CONTROLLER_BUTTON_B: key = Key::Crouch; break;  // east
         case SDL_CONTROLLER_BUTTON_BACK: key = Key::Back; break;
         case SDL_CONTROLLER_BUTTON_DPAD_UP: key = Key::Up; break;
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN: key = Key::Down; break;

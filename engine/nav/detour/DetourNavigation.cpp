@@ -36,6 +36,7 @@ struct RecastBuild {
 
 const float* F(const Vec3& v) { return &v.x; }
 Vec3 V(const float* f) { return {f[0], f[1], f[2]}; }
+float FlatDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 }  // namespace
 
@@ -387,8 +388,20 @@ void DetourNavigation::UpdateAgent(NavMeshAgent& agent, NavAgentState& state, fl
           budget -= d;
         }
       }
+      const Vec3 from = a.position;
       a.corridor.movePosition(F(p), query_, &filter_);
       Vec3 moved = V(a.corridor.getPos());
+      // Walking along a shared edge towards its end vertex, the step can land exactly on the edge, in
+      // neither polygon by the inside test, and the surface walk then clamps it to the nearest wall,
+      // which may be a long way across the polygon. Go only the step's length towards where it landed:
+      // that stays inside the polygon both points lie in, and the next step heads for the corner again.
+      const float wanted = FlatDistance(from, p);
+      const float got = FlatDistance(from, moved);
+      if (got > wanted + 1e-3f && got > 0) {
+        const Vec3 capped = from + (moved - from) * (wanted / got);
+        a.corridor.movePosition(F(capped), query_, &filter_);
+        moved = V(a.corridor.getPos());
+      }
       float h = moved.y;
       if (dtStatusSucceed(query_->getPolyHeight(a.corridor.getFirstPoly(), F(moved), &h))) moved.y = h;
       a.position = moved;

@@ -78,19 +78,23 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 };
 
 // Finds what one collider of a mover overlaps for trigger purposes: triggers, or anything when the
-// collider is itself a trigger. Colliders of the same object never pair.
+// collider is itself a trigger. Colliders of the same object never pair, nor do layers the level's
+// collision matrix keeps apart.
 struct TriggerCallback : btCollisionWorld::ContactResultCallback {
-  TriggerCallback(const btCollisionObject* self, const ColliderProxy& proxy, std::vector<ColliderProxy*>& out)
-      : self_(self), proxy_(proxy), out_(out) {}
+  TriggerCallback(const btCollisionObject* self, const ColliderProxy& proxy, const BulletPhysicsWorld& world,
+                  std::vector<ColliderProxy*>& out)
+      : self_(self), proxy_(proxy), world_(world), out_(out) {}
   bool needsCollision(btBroadphaseProxy* bp) const override {
     if (bp->m_collisionFilterGroup == 0) return false;  // body placeholders
     auto* obj = static_cast<const btCollisionObject*>(bp->m_clientObject);
     if (obj == self_) return false;
     if (obj->getUserIndex() == kTagBody) {
-      return proxy_.IsTrigger() && static_cast<const ObjectEntry*>(obj->getUserPointer()) != proxy_.entry;
+      auto* entry = static_cast<const ObjectEntry*>(obj->getUserPointer());
+      return proxy_.IsTrigger() && entry != proxy_.entry && world_.LayersCollide(proxy_.entry->layer, entry->layer);
     }
     auto* other = static_cast<const ColliderProxy*>(obj->getUserPointer());
     if (!other || other->entry == proxy_.entry) return false;
+    if (!world_.LayersCollide(proxy_.entry->layer, other->entry->layer)) return false;
     return proxy_.IsTrigger() || other->IsTrigger();
   }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
@@ -103,6 +107,7 @@ struct TriggerCallback : btCollisionWorld::ContactResultCallback {
   }
   const btCollisionObject* self_;
   const ColliderProxy& proxy_;
+  const BulletPhysicsWorld& world_;
   std::vector<ColliderProxy*>& out_;
 };
 
@@ -544,7 +549,7 @@ void BulletPhysicsWorld::UpdateTriggers() {
     for (ColliderProxy* p : e->colliders) {
       if (!p->object) continue;
       found.clear();
-      TriggerCallback cb(p->object.get(), *p, found);
+      TriggerCallback cb(p->object.get(), *p, *this, found);
       world_->contactTest(p->object.get(), cb);
       for (ColliderProxy* q : found) {
         PairRecord r;

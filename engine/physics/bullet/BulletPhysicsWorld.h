@@ -6,8 +6,8 @@
 // with no contact response). With one, the solid colliders become the children of one compound
 // btRigidBody and keep a private query object for trigger tests; trigger colliders and the character
 // capsule stay separate. Entries are rebuilt lazily when colliders come or go or a field changes.
-// Broadphase groups carry the layer bit (1 << layer); solid masks carry the layer collision matrix;
-// queries filter by their own mask only.
+// Broadphase groups carry the layer bit (1 << layer); solid masks carry the layer collision matrix,
+// which trigger pairing also obeys; queries filter by their own mask only.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>

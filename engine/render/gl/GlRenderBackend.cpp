@@ -476,6 +476,8 @@ void GlRenderBackend::Impl::View(const FramePlan& plan, const ViewPlan& v) {
         glUniform1f(lit.Loc("uSpecular"), m.specular);
         glUniform1f(lit.Loc("uShininess"), m.shininess);
         glUniform3f(lit.Loc("uEmission"), m.emission.r, m.emission.g, m.emission.b);
+        // The sky lies beyond the fog: at the fog's density the moon would fade to the fog's colour.
+        glUniform1i(lit.Loc("uFogMode"), m.fog ? fogMode : 0);
         boundMaterial = item.material;
       }
       if (item.doubleSided) glDisable(GL_CULL_FACE);

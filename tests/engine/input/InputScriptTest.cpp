@@ -21,7 +21,7 @@ TEST(InputScriptParseTest, MistakesNameTheFileAndLine) {
       {"1.0 down 0 200", "s.txt:1: down expects a finger number and x y in pixels"},
       {"1.0 move 0 a 2", "s.txt:1: move expects a finger number and x y in pixels, got \"a\""},
       {"1.0 key space", "s.txt:1: expected a key (back, home, enter, backspace, w, a, s, d, up, down, left, "
-                        "right), got \"space\""},
+                        "right, e, c, ctrl), got \"space\""},
       {"1.0 click", "s.txt:1: click expects the name of a widget"},
       {"-1 tap 1 2", "s.txt:1: expected a time in seconds, got \"-1\""},
       {"2.0", "s.txt:1: expected a command after the time"},

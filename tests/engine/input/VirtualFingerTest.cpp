@@ -129,27 +129,39 @@ TEST_F(VirtualFingerTest, SdlKeysAndTheRightMouseButtonDriveThePadAndLookFingers
   EXPECT_EQ(input.Touches()[1].phase, P::Ended);
 }
 
-TEST_F(VirtualFingerTest, ALongLookDragRegripsAtTheAnchor) {
+TEST_F(VirtualFingerTest, ALongLookDragHandsOverToASecondFingerAtTheAnchor) {
+  // Far from its anchor the look finger makes its last move while a second finger goes down at the
+  // anchor in the same frame, listed after it; the first lets go in the next frame. No frame's motion
+  // is lost, so the turn per second does not depend on the frame rate.
   input.SetVirtualLookAnchor({900, 400});
   Script().LookStick({1, 0});
   Frame();
   ASSERT_EQ(input.TouchCount(), 1);
   EXPECT_EQ(input.Touches()[0].position, (Vec2{900, 400}));
-  bool regripped = false;
-  for (int i = 0; i < 60 && !regripped; ++i) {
-    Frame();
-    ASSERT_EQ(input.TouchCount(), 1);
-    const Touch& t = input.Touches()[0];
-    regripped = t.phase == P::Ended;
-    if (!regripped) {
-      EXPECT_LE(t.position.x - 900, 720 * 0.3f);
+  for (int grip = 0; grip < 3; ++grip) {
+    bool handedOver = false;
+    for (int i = 0; i < 60 && !handedOver; ++i) {
+      Frame();
+      const Touch& t = input.Touches()[0];
+      EXPECT_EQ(t.phase, P::Moved);
+      EXPECT_LE(t.position.x - 900, 720 * 0.3f + input.lookStickSpeed / 60);
+      handedOver = input.TouchCount() == 2;
     }
+    ASSERT_TRUE(handedOver);
+    const Touch& fresh = input.Touches()[1];
+    EXPECT_EQ(fresh.phase, P::Began);
+    EXPECT_EQ(fresh.position, (Vec2{900, 400}));
+    EXPECT_TRUE(input.IsVirtualFinger(fresh.fingerId));
+    Frame();
+    ASSERT_EQ(input.TouchCount(), 2);
+    EXPECT_EQ(input.Touches()[0].phase, P::Ended);
+    EXPECT_EQ(input.Touches()[1].phase, P::Moved);
+    EXPECT_GT(input.Touches()[1].position.x, 900);
   }
-  EXPECT_TRUE(regripped);
+  Script().LookStick({0, 0});
   Frame();
   ASSERT_EQ(input.TouchCount(), 1);
-  EXPECT_EQ(input.Touches()[0].phase, P::Began);
-  EXPECT_EQ(input.Touches()[0].position, (Vec2{900, 400}));
+  EXPECT_EQ(input.Touches()[0].phase, P::Ended);
 }
 
 }  // namespace

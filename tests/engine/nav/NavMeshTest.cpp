@@ -55,7 +55,9 @@ TEST(NavMeshTest, SamplesPointsNearTheMeshOnly) {
                         Case{{-3, 1.5f, 1}, 1.0f, false}}) {  // too high above the floor
     auto p = nav.SamplePosition(c.point, c.maxDistance);
     EXPECT_EQ(p.has_value(), c.found) << c.point.x << " " << c.point.y << " " << c.point.z;
-    if (p) EXPECT_LE(Distance(*p, c.point), c.maxDistance);
+    if (p) {
+      EXPECT_LE(Distance(*p, c.point), c.maxDistance);
+    }
   }
   NavMeshPath path;
   EXPECT_FALSE(nav.CalculatePath(kRoomA, {20, 0, 20}, path));

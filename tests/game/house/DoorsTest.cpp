@@ -115,13 +115,17 @@ TEST_P(DoorKinds, PlayTheSoundsOfTheirKind) {
   BoxCollider* box = Obj(c.leaf).GetComponent<BoxCollider>();
   door.OpenCloseDoor();
   EXPECT_EQ(Playing(), c.opening) << c.leaf;
-  if (box) EXPECT_EQ(box->Enabled(), !c.colliderMoves) << c.leaf;
+  if (box) {
+    EXPECT_EQ(box->Enabled(), !c.colliderMoves) << c.leaf;
+  }
   ASSERT_TRUE(OpenWithin(door, 1.5f));
   Silence();
   door.OpenCloseDoor();
   EXPECT_EQ(Playing(), c.closing) << c.leaf;
   ASSERT_TRUE(ClosedWithin(door, 1.5f));
-  if (box) EXPECT_TRUE(box->Enabled());
+  if (box) {
+    EXPECT_TRUE(box->Enabled());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -467,7 +467,9 @@ TEST(GhostNames, NumbersAreReadAsTheNamesWriteThem) {
                         Case{"99999999999", false, 0}}) {
     int v = 0;
     EXPECT_EQ(game::EnemyManager::ParseNumber(c.text, v), c.ok) << '"' << c.text << '"';
-    if (c.ok) EXPECT_EQ(v, c.value) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(v, c.value) << c.text;
+    }
   }
 }
 

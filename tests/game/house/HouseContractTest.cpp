@@ -122,7 +122,9 @@ TEST_F(HouseContract, EveryTaggedObjectIsThereOnItsLayer) {
       const BoxCollider* box = o->GetComponent<BoxCollider>();
       ASSERT_NE(box, nullptr) << c.tag << " " << o->Name();
       EXPECT_FALSE(box->isTrigger) << "the look ray does not see triggers: " << o->Name();
-      if (c.mesh) EXPECT_NE(o->GetComponent<MeshRenderer>(), nullptr) << c.tag << " " << o->Name();
+      if (c.mesh) {
+        EXPECT_NE(o->GetComponent<MeshRenderer>(), nullptr) << c.tag << " " << o->Name();
+      }
     }
   }
   for (const char* tag : {"Player", "MainCamera", "Internal", "canvSeifas", "trapOriginal", "lova", "stalas",
@@ -307,8 +309,9 @@ TEST_F(HouseContract, ScreensAreLayersWithHiddenDialogsAndPhoneSizedButtons) {
                              "TextInfo", "TextOpenClose"}) {
     SceneObject& o = Obj(hidden);
     for (auto& c : o.Components()) {
-      if (dynamic_cast<Graphic*>(c.get()) || dynamic_cast<Selectable*>(c.get()))
+      if (dynamic_cast<Graphic*>(c.get()) || dynamic_cast<Selectable*>(c.get())) {
         EXPECT_FALSE(c->Enabled()) << hidden << " shows at start";
+      }
     }
   }
   // a finger can hit every button at the reference size

@@ -42,8 +42,12 @@ TEST_F(CameraMenuTest, TheCameraGlidesAndLoopsWithEachFadeOncePerPass) {
       }
       last = X();
       // Clear two seconds after the start; covered again two seconds after x drops below 1.
-      if (X() < 8.7f && X() > 1.0f) EXPECT_FLOAT_EQ(Fade().Alpha(), 0.0f);
-      if (X() < 1.0f + forward.x * 0.1f * 2 - 1e-3f) EXPECT_FLOAT_EQ(Fade().Alpha(), 1.0f);
+      if (X() < 8.7f && X() > 1.0f) {
+        EXPECT_FLOAT_EQ(Fade().Alpha(), 0.0f);
+      }
+      if (X() < 1.0f + forward.x * 0.1f * 2 - 1e-3f) {
+        EXPECT_FLOAT_EQ(Fade().Alpha(), 1.0f);
+      }
     }
     EXPECT_EQ(jumps, 2);
     EXPECT_EQ(toBlack, 3);

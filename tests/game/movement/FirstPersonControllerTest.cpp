@@ -111,7 +111,9 @@ TEST_F(FirstPersonControllerTest, AFingerOnTheForwardZoneWalksAt2Point2WithFoots
   EXPECT_LE(steps.size(), 7u);
   for (size_t i = 0; i < steps.size(); ++i) {
     EXPECT_TRUE(clips.count(steps[i])) << steps[i];
-    if (i) EXPECT_NE(steps[i], steps[i - 1]);
+    if (i) {
+      EXPECT_NE(steps[i], steps[i - 1]);
+    }
   }
   EXPECT_GT(highest - lowest, 0.05f) << "the camera bobs while walking";
 

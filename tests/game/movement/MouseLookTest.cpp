@@ -24,38 +24,78 @@ class MouseLookTest : public MovementFixture {
   float Pitch() { return PitchOf(Cam().LocalRotation()); }
 };
 
-TEST_F(MouseLookTest, ADragTurnsByPixelsTimesFrameTimeTimesSensitivity) {
+TEST_F(MouseLookTest, ADragTurnsByItsPixelsTimesSensitivityAtAnyFrameRate) {
+  // The same drag, made in one frame or spread over a second of frames, turns the view as far at 20,
+  // 30, 60 and 120 frames per second: by pixels x sensitivity x 25 / 60 degrees across and x 17.5 / 60 up.
   struct Case {
     float sensitivity;
-    float dt;
     Vec2 drag;  // pixels right and up
   };
-  const Case cases[] = {
-      {0.5f, 1.0f / 60, {100, 30}},
-      {0.5f, 1.0f / 30, {100, 30}},
-      {2.0f, 1.0f / 60, {-40, -20}},
-  };
+  const Case cases[] = {{0.5f, {100, 30}}, {2.0f, {-40, -20}}, {1.0f, {240, 60}}};
   for (const char* level : {kRoom, kHouse}) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(level);
-      Boot(level);
-      StartPlaying();
-      Fpc().SetSensitivity(c.sensitivity);
-      const float yaw = Yaw();
-      Drag({800, 400}, Vec2{800, 400} + c.drag, c.dt);
-      EXPECT_NEAR(std::remainder(Yaw() - yaw, 360.0f), c.drag.x * c.dt * c.sensitivity * 25, 1e-3f);
-      EXPECT_NEAR(Pitch(), c.drag.y * c.dt * c.sensitivity * 17.5f, 1e-3f);
+      for (float fps : {20.0f, 30.0f, 60.0f, 120.0f}) {
+        for (bool spread : {false, true}) {
+          SCOPED_TRACE(std::string(level) + " fps " + std::to_string(fps) + (spread ? " spread" : " one frame"));
+          Boot(level);
+          StartPlaying();
+          Fpc().SetSensitivity(c.sensitivity);
+          const float dt = 1.0f / fps;
+          const float yaw = Yaw();
+          const Vec2 from{800, 400};
+          Touch().Down(0, from);
+          Frames(1, dt);
+          const int steps = spread ? static_cast<int>(fps) : 1;
+          for (int i = 1; i <= steps; ++i) {
+            Touch().Move(0, from + c.drag * (static_cast<float>(i) / static_cast<float>(steps)));
+            Frames(1, dt);
+          }
+          Touch().Up(0);
+          Frames(1, dt);
+          EXPECT_NEAR(std::remainder(Yaw() - yaw, 360.0f), c.drag.x * c.sensitivity * 25 / 60, 2e-3f);
+          EXPECT_NEAR(Pitch(), c.drag.y * c.sensitivity * 17.5f / 60, 2e-3f);
+        }
+      }
+    }
+  }
+}
+
+TEST_F(MouseLookTest, TheRightStickTurnsAtOneRateAtAnyFrameRate) {
+  // Held fully right, the stick's virtual finger crosses the screen at a fixed speed and is handed to a
+  // fresh finger at its anchor now and then; the turn per second must not change with the frame rate.
+  float rateAt60 = 0;
+  for (float fps : {60.0f, 20.0f, 30.0f, 120.0f}) {
+    SCOPED_TRACE(fps);
+    BootRoom();
+    StartPlaying();
+    const float dt = 1.0f / fps;
+    Touch().LookStick({1, 0});
+    Frames(static_cast<int>(fps / 2), dt);  // past the first grip
+    float turned = 0, last = Yaw();
+    const int frames = static_cast<int>(fps * 3);
+    for (int i = 0; i < frames; ++i) {
+      Frames(1, dt);
+      turned += std::remainder(Yaw() - last, 360.0f);
+      last = Yaw();
+    }
+    const float rate = turned / 3;
+    EXPECT_NEAR(Pitch(), 0, 1e-3f);
+    if (fps == 60) {
+      rateAt60 = rate;
+      EXPECT_NEAR(rate, In().lookStickSpeed * 0.5f * 25 / 60, 1.0f) << "degrees per second at sensitivity 0.5";
+    } else {
+      EXPECT_NEAR(rate, rateAt60, rateAt60 * 0.01f);
     }
   }
 }
 
 TEST_F(MouseLookTest, PitchStaysWithinNinetyDegrees) {
-  // Drags of 750 px a frame, and of 60 px in slow frames of a third of a second at sensitivity 2:
+  // Drags of 750 px a frame, and of 180 px in slow frames of a third of a second at sensitivity 2:
   // each asks for over 100 degrees at once, yet the view stops at straight up or down.
   struct Case {
     float sensitivity, dt, step;
   };
-  for (Case c : {Case{0.5f, kFrame, 750}, Case{2, 0.333f, 60}}) {
+  for (Case c : {Case{0.5f, kFrame, 750}, Case{2, 0.333f, 180}}) {
     Boot(c.dt < 0.1f ? kRoom : kHouse);
     StartPlaying();
     Fpc().SetSensitivity(c.sensitivity);
@@ -66,7 +106,9 @@ TEST_F(MouseLookTest, PitchStaysWithinNinetyDegrees) {
         Touch().Move(0, {800, 360 + dir * c.step * static_cast<float>(i)});
         Frames(1, c.dt);
         EXPECT_LE(std::fabs(Pitch()), 90.001f);
-        if (i > 1) EXPECT_NEAR(Pitch(), 90 * dir, 0.01f) << "a drag up looks up, a drag down looks down";
+        if (i > 1) {
+          EXPECT_NEAR(Pitch(), 90 * dir, 0.01f) << "a drag up looks up, a drag down looks down";
+        }
       }
       Touch().Up(0);
       Frames(1);
@@ -122,7 +164,7 @@ TEST_F(MouseLookTest, AllFingersShareOneDragAnchor) {
   Frames(1);
   Touch().Move(0, {500, 400});
   Frames(1);
-  EXPECT_NEAR(Yaw(), 500 * kFrame * 0.5f * 25, 1e-3f);
+  EXPECT_NEAR(Yaw(), 500 * 0.5f * 25 / 60, 1e-3f);
   Touch().Up(0);
   Frames(1);
 
@@ -134,7 +176,7 @@ TEST_F(MouseLookTest, AllFingersShareOneDragAnchor) {
   Touch().Move(0, {610, 400});
   Touch().Move(1, {1010, 400});
   Frames(1);
-  EXPECT_NEAR(Yaw() - before, ((610 - 1000) + (1010 - 610)) * kFrame * 0.5f * 25, 1e-3f);
+  EXPECT_NEAR(Yaw() - before, ((610 - 1000) + (1010 - 610)) * 0.5f * 25 / 60, 1e-3f);
 }
 
 TEST_F(MouseLookTest, SmoothingApproachesTheTargetOverSeveralFrames) {
@@ -145,7 +187,7 @@ TEST_F(MouseLookTest, SmoothingApproachesTheTargetOverSeveralFrames) {
   Frames(1);
   Touch().Move(0, {900, 400});
   Frames(1);
-  const float target = 100 * kFrame * 0.5f * 25;
+  const float target = 100 * 0.5f * 25 / 60;
   float first = Yaw();
   EXPECT_GT(first, 0);
   EXPECT_LT(first, target * 0.5f);

@@ -203,7 +203,9 @@ TEST_P(ProximityLoops, PlayByDistanceAndFloor) {
   EXPECT_EQ(close.IsPlaying() && close.loop, c.chasing);
   EXPECT_EQ(near.IsPlaying() && near.loop, c.nearby);
   const float d = c.ghostOffset.Length();
-  if (c.nearby) EXPECT_NEAR(near.pitch, 1.8f - 0.8f * d / 12.0f, 1e-4f);  // set from the second frame on
+  if (c.nearby) {  // set from the second frame on
+    EXPECT_NEAR(near.pitch, 1.8f - 0.8f * d / 12.0f, 1e-4f);
+  }
   if (!c.chasing && !c.nearby) {
     EXPECT_FLOAT_EQ(close.pitch, 1);
     EXPECT_FLOAT_EQ(near.pitch, 1);

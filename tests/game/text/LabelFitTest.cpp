@@ -48,5 +48,29 @@ TEST_F(LabelFit, EveryFixedLabelFitsItsWidgetInEveryLanguage) {
   }
 }
 
+// The texts the menu's dialogs write themselves (not through the label table) fit as well: every
+// difficulty description in every language, the longest quality line, the version line and the five
+// More Games titles.
+TEST_F(LabelFit, TextsTheDialogsWriteFitTheirWidgets) {
+  Boot(AssetsDir() + "/levels/house.json");
+  Frames(1);
+  ASSERT_TRUE(FontsOf(GetScene()).Available()) << FontsOf(GetScene()).Error();
+  auto fits = [&](const std::string& object, const std::string& value, const std::string& what) {
+    nl::Text* text = Obj(object).GetComponent<nl::Text>();
+    ASSERT_NE(text, nullptr) << object;
+    text->SetText(value);
+    EXPECT_TRUE(text->Fits()) << object << " with " << what << ": " << Describe(*text);
+  };
+  const TextCatalogue& cat = GameplayTranslate::Catalogue();
+  for (size_t l = 0; l < cat.Languages().size(); ++l)
+    for (const char* key : {"practiseDescription", "easyDescription", "mediumDescription", "hardDescription"})
+      fits("DifficultyDescriptionText", cat.Value(*cat.KeyIndex(key), l),
+           std::string(key) + " in " + cat.Languages()[l].name);
+  fits("TextQuality", "Quality: Fantastic", "the longest level name");
+  fits("TextAppVersion", "Nightlatch 10.10.10", "a long version");
+  for (const char* title : {"TextNimbrel", "TextOstwick", "TextCalvane", "TextPeriwen", "TextSolvary"})
+    fits(title, Obj(title).GetComponent<nl::Text>()->text, "its own title");
+}
+
 }  // namespace
 }  // namespace nl::game

@@ -109,6 +109,9 @@ TEST(TextCatalogue, EnglishTextsAreExactlyTheGamesWordingInTableOrder) {
       {"hardDescription",
        "Ghost chasing range is high. Hard to get rid of it. Ghost hears the door opening sounds. It is extremely "
        "fast."},
+      // The game's own labels after the table.
+      {"privacyPolicyText", "Privacy policy"},
+      {"preparingText", "Preparing the house..."},
   };
   ASSERT_EQ(Cat().Keys().size(), english.size());
   for (size_t i = 0; i < english.size(); ++i) {
@@ -198,6 +201,8 @@ TEST(TextCatalogue, LabelTableInWritingOrderWithTheDialogsThatMayBeGoneLast) {
       {"LabelDarkMode", "darkModeText"},
       {"LabelDarkModeInGame", "darkModeText"},
       {"TextTraping", "holdToTrapText"},
+      {"TextPrivacyPolicy", "privacyPolicyText"},
+      {"LoadingHint", "preparingText"},  // the game's own addition: the first launch's title card
   };
   const std::vector<std::pair<std::string, std::string>> optional = {
       {"AgeQuestion", "ageQuestionText"},

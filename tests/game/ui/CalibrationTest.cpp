@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/platform/null/NullPlatform.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -102,6 +103,50 @@ TEST_F(Calibration, FirstLaunchMeasuresBehindTheLoadingScreenAndStoresTheLevel) 
   EXPECT_FALSE(Player().calculationActive);
   EXPECT_FLOAT_EQ(GlobalVolume(GetScene()), 1.0f);
 }
+
+struct CardCase {
+  const char* device;
+  const char* hint;
+  float (*frameTime)(int level);
+};
+
+class TitleCard : public Calibration, public ::testing::WithParamInterface<CardCase> {};
+
+TEST_P(TitleCard, ShowsAHintInThePlayersLanguageAndABarThatFills) {
+  const CardCase& c = GetParam();
+  Boot(kRunLevel);
+  GetScene().Get<NullPlatform>()->SetSystemLanguage(c.device);
+  Frames(1);
+  const Text& hint = Get<Text>("LoadingHint");
+  const Image& bar = Get<Image>("LoadingProgress");
+  EXPECT_TRUE(hint.Enabled() && bar.Enabled() && Get<Image>("LoadingProgressTrack").Enabled());
+  EXPECT_EQ(hint.GetText(), c.hint);
+  float fill = bar.FillAmount(), lowest = 1, highest = 0;
+  for (int frames = 0; !Tested() && frames < 4000; ++frames) {
+    Frames(1, c.frameTime(Quality()));
+    if (Tested()) break;
+    EXPECT_GE(bar.FillAmount(), fill) << "the bar never goes back";
+    fill = bar.FillAmount();
+    lowest = std::min(lowest, hint.color.a);
+    highest = std::max(highest, hint.color.a);
+  }
+  ASSERT_TRUE(Tested());
+  EXPECT_GT(fill, 0.6f) << "the bar is most of the way when the measuring ends";
+  EXPECT_GT(highest - lowest, 0.3f) << "the hint moves while it waits";
+  EXPECT_FALSE(hint.Enabled() || bar.Enabled() || Get<Image>("LoadingProgressTrack").Enabled());
+  // A later launch has no card to explain.
+  Restart(kRunLevel);
+  Frames(1);
+  EXPECT_FALSE(Get<Text>("LoadingHint").Enabled());
+  EXPECT_FALSE(Get<Image>("LoadingProgress").Enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, TitleCard,
+    ::testing::Values(CardCase{"German", "Das Haus wird vorbereitet...", [](int) { return 1.0f / 60.0f; }},
+                      // slow at Good and Simple: the longest way, through Fast
+                      CardCase{"Japanese", "家を準備しています…",
+                               [](int level) { return level >= 2 ? 1.0f / 20.0f : 1.0f / 60.0f; }}));
 
 TEST_F(Calibration, ADeviceTooSlowForGoodGoesDownThroughSimpleAndFast) {
   Boot(kRunLevel);

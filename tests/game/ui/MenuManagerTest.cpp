@@ -87,6 +87,22 @@ TEST_F(Menu, LaterLaunchesKeepWhatIsStored) {
   EXPECT_TRUE(Mm().deaktyvuotiUzklanda);
 }
 
+class CoinCounter : public Menu, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CoinCounter, ShowsTheStoredGoldFromTheStart) {
+  const int stored = GetParam();  // -1: nothing stored yet
+  SeedPrefs(PrefsDir(), [&](Prefs& p) {
+    p.SetInt("orvik_firstTime", 1);
+    p.SetInt("orvik_QualityTested", 1);
+    if (stored >= 0) p.SetInt("zent2_goldAll", stored);
+  });
+  Boot("assets/levels/house.json");
+  Frames(1);
+  EXPECT_EQ(Get<Text>("TextGold").GetText(), std::to_string(std::max(stored, 0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, CoinCounter, ::testing::Values(-1, 250));
+
 // A launch whose platform and registry the test sets up before the level loads.
 class OwnLaunch : public ::testing::Test {
  protected:
