@@ -86,6 +86,7 @@ struct AutoPlayer::Errand {
   float nearest = 0.6f, farthest = 1.2f;
   Vec3 facing{};                  // non-zero: stand straight in front of the target along it
   std::vector<float> front{0.42f, 0.5f, 0.6f, 0.75f, 0.9f};  // metres in front, nearest first
+  std::vector<Vec3> tail;         // corners walked on from the stand point where the mesh does not go
   std::function<bool()> ready;    // the game shows the view rests on the target
   std::string button = "ButtonOpen";
   bool hold = false;              // press and hold the button (lock-picking)
@@ -629,14 +630,17 @@ void AutoPlayer::NextGoal() {
       next = take(note, "read the note", [pm] { return pm->seePopierelis; },
                   [this] { return !code_.empty() || TextShown("PopierelisText"); });
   } else if (!pm->seifasOpen) {
-    SceneObject* zone = scene_.Find("Seifas");
-    if (!zone) return;
+    // The safe's door: looking at it offers the keypad (its zone does too, but the look ray takes the
+    // Open button away again when it has just left something else).
+    SceneObject* safeDoor = scene_.Find("SeifoDureles");
+    if (!safeDoor) return;
     auto e = std::make_unique<Errand>();
     e->what = "open the keypad of the safe";
-    e->aim = false;
-    Vec3 c = CentreOf(zone);
-    e->look = c;
-    e->stand = map_->OnMesh(c - Vec3{0, 0.9f, 0}, 0.8f);
+    e->look = CentreOf(safeDoor);
+    e->facing = safeDoor->Parent() ? safeDoor->Parent()->GetTransform().Forward() : Vec3{};
+    e->front = {0.9f, 1.1f, 0.75f};
+    e->nearest = 0.7f;
+    e->farthest = 1.3f;
     e->ready = [this, pm] { return pm->actualItem == 4 && Clickable("ButtonOpen"); };
     e->done = [this, pm] { return pm->seifasOpen || CanvasDraws("canvSeifas"); };
     next = std::move(e);
@@ -647,8 +651,25 @@ void AutoPlayer::NextGoal() {
   } else if (!pm->hasLockpick) {
     SceneObject* pick = scene_.FindWithTag("lockpick");
     if (!pick) return;
-    bool needHandle = false;
-    if (!pm->hasHandle) {
+    // The attic has no mesh: climb its stair by hand, through the hatch, over to the shelf.
+    bool attic = PositionOf(pick).y > 4.6f;
+    std::optional<Vec3> stairFoot;
+    std::vector<Vec3> climb;
+    if (attic) {
+      SceneObject* hatch = scene_.FindWithTag("liukas");
+      Vec3 h = hatch ? PositionOf(hatch) : Vec3{1.7f, 5.27f, -4.3f};
+      stairFoot = map_->OnMesh({h.x, h.y - 2.9f, h.z - 0.9f}, 0.6f);
+      Vec3 p = PositionOf(pick);
+      SceneObject* shelf = DrawerOf(pick) ? nullptr : pick->Parent();
+      Vec3 facing = shelf ? shelf->GetTransform().Forward() : Vec3{0, 0, -1};
+      facing.y = 0;
+      facing = facing.Normalized();
+      float floorY = h.y + 0.03f;
+      climb = {{h.x, h.y - 1.5f, h.z + 0.5f}, {h.x, floorY, h.z + 2.4f}, {h.x, floorY, h.z + 2.8f},
+               {p.x + facing.x * 0.7f, floorY, p.z + facing.z * 0.7f}};
+    }
+    bool needHandle = attic && !pm->liukasOpen;
+    if (!pm->hasHandle && !attic) {
       // The attic hatch opens only with the handle: fetch it first when the way goes through it.
       auto usable = [pm](const Passage& p) {
         if (p.kind == Passage::Kind::Door) return p.door && !p.door->closed && (!p.door->requiresKey || pm->hasKey);
@@ -667,6 +688,11 @@ void AutoPlayer::NextGoal() {
         next = take(handle, "take the handle", [pm] { return pm->seeHandle; }, [pm] { return pm->hasHandle; });
     } else {
       next = take(pick, "take the lockpick", [pm] { return pm->seeLockpick; }, [pm] { return pm->hasLockpick; });
+      if (attic && stairFoot) {
+        next->stand = *stairFoot;
+        next->tail = climb;
+        next->facing = {};
+      }
     }
   } else {
     SceneObject* gate = nullptr;
@@ -766,6 +792,21 @@ bool AutoPlayer::Run(Errand& e) {
       if (!e.stand) e.stand = map_->StandPoint(me, e.look, e.nearest, e.farthest);
       if (!e.stand) return fail("no place to stand near " + Place(e.look));
       auto route = map_->PlanAround(me, *e.stand, [&](const Passage& p) { return open(p) || passable(p); });
+      if (!e.tail.empty() && e.stand && me.y > e.stand->y + 0.5f) {
+        // Already on the way up, off the mesh: on from the nearest corner of the climb.
+        size_t k = 0;
+        for (size_t i = 1; i < e.tail.size(); ++i)
+          if ((e.tail[i] - me).Length() < (e.tail[k] - me).Length()) k = i;
+        if (k + 1 < e.tail.size() && (e.tail[k] - me).Length() < 0.6f) ++k;
+        Route climb;
+        climb.corners = {me};
+        climb.corners.insert(climb.corners.end(), e.tail.begin() + static_cast<long>(k), e.tail.end());
+        map_->FindCrossings(climb);
+        route = climb;
+      } else if (route && !e.tail.empty()) {
+        route->corners.insert(route->corners.end(), e.tail.begin(), e.tail.end());
+        map_->FindCrossings(*route);
+      }
       if (!route) {
         auto shortest = map_->Plan(me, *e.stand);
         std::string why = "no way to " + Place(*e.stand);
@@ -974,6 +1015,10 @@ bool AutoPlayer::Run(Errand& e) {
           }
         // Looking from here does not reach it: try another spot.
         if (++e.tries > 4) return fail("could not target it from " + Place(walker_->PlayerPosition()));
+        if (!e.tail.empty()) {
+          e.stepSince = now;
+          return false;
+        }
         e.stand = map_->StandPoint(walker_->PlayerPosition(), e.look, e.nearest * (e.tries % 2 ? 0.8f : 1.1f),
                                    e.farthest * (e.tries % 2 ? 0.85f : 1.15f));
         setStep(Errand::Step::Plan);

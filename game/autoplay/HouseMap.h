@@ -69,13 +69,14 @@ class HouseMap {
   // A point on the mesh from which the player can look at `target`: between `nearest` and `farthest`
   // metres away (horizontally), reachable from `from`, with the shortest route. Nothing if none.
   std::optional<Vec3> StandPoint(const Vec3& from, const Vec3& target, float nearest, float farthest) const;
+  // Fills a route's passages, length and cellar flag from its corners.
+  void FindCrossings(Route& r) const;
   // A point straight in front of `target` along `facing` (horizontal), the nearest of `distances` that
   // is on the mesh and reachable: where to look down into an open drawer.
   std::optional<Vec3> StandInFront(const Vec3& from, const Vec3& target, Vec3 facing,
                                    const std::vector<float>& distances) const;
 
  private:
-  void FindCrossings(Route& r) const;
   // The graph detours are searched on, found once per level: a node on each side of every passage
   // (one in the middle of those without sides), the two sides of a doorway joined through it, and
   // direct routes between nodes that go through no other passage. Doorways the mesh does not run
