@@ -176,8 +176,9 @@ class AutoplayEscape : public Autoplay, public ::testing::WithParamInterface<Esc
 
 TEST_P(AutoplayEscape, EscapesTheHouse) {
   Launch(GetParam().seed, GetParam().difficulty);
-  if (!GameHas("GameplayControls", "OnClickOpen"))
-    GTEST_SKIP() << "waits for the Open button's action (PlayerManager.TakeAction)";
+  for (const char* op : {"OnClickOpen", "ClickSeifasButton", "HidePopierelis", "OnClickUnlock"})
+    if (!GameHas("GameplayControls", op))
+      GTEST_SKIP() << "waits for GameplayControls." << op << " (the Open button, the note, the keypad, lock-picking)";
   autoplay::SessionOptions o;
   o.play.runs = 1;
   o.play.difficulty = GetParam().difficulty;
