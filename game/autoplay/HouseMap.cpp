@@ -287,8 +287,10 @@ std::optional<Vec3> HouseMap::StandPoint(const Vec3& from, const Vec3& target, f
       if (!p || std::fabs(p->y - *floorY) > 0.4f) continue;
       float d = FlatDistance(*p, target);
       if (d < nearest - 0.05f || d > farthest + 0.05f) continue;
+      // The shortest way may run through a shut passage or the cellar; the walk itself goes around
+      // them, so here it only ranks the spots.
       auto route = Plan(from, *p);
-      if (!route || route->throughCellar) continue;
+      if (!route) continue;
       float cost = route->length + 0.5f * std::fabs(d - (nearest + farthest) * 0.5f);
       if (cost < bestCost) {
         bestCost = cost;
@@ -309,7 +311,7 @@ std::optional<Vec3> HouseMap::StandInFront(const Vec3& from, const Vec3& target,
     for (float dy : {-0.4f, -0.8f, -1.2f, 0.0f}) {
       auto p = OnMesh(probe + Vec3{0, dy, 0}, 0.45f);
       if (!p || FlatDistance(*p, probe) > 0.1f || p->y > target.y + 0.3f) continue;
-      if (auto route = Plan(from, *p); route && !route->throughCellar) return route->corners.back();
+      if (auto route = Plan(from, *p)) return route->corners.back();
       break;
     }
   }
