@@ -269,12 +269,18 @@ std::optional<Route> HouseMap::PlanAround(const Vec3& from, const Vec3& to,
 
 std::optional<Vec3> HouseMap::StandPoint(const Vec3& from, const Vec3& target, float nearest, float farthest) const {
   // The floor under the target: the first mesh found going down from it.
+  // (Furniture stands on the floor under it, so look beside it too.)
   std::optional<float> floorY;
-  for (float dy : {0.0f, -0.4f, -0.8f, -1.2f, -1.6f, -2.0f}) {
-    if (auto p = OnMesh(target + Vec3{0, dy, 0}, 0.45f); p && p->y <= target.y + 0.3f) {
-      floorY = p->y;
-      break;
+  for (float r : {0.0f, 0.6f, 1.0f}) {
+    for (float dy : {0.0f, -0.4f, -0.8f, -1.2f, -1.6f, -2.0f}) {
+      for (int i = 0; i < (r > 0 ? 8 : 1) && !floorY; ++i) {
+        float a = static_cast<float>(i) * (kPi / 4.0f);
+        Vec3 probe = target + Vec3{std::sin(a) * r, dy, std::cos(a) * r};
+        if (auto p = OnMesh(probe, 0.45f); p && p->y <= target.y + 0.3f) floorY = p->y;
+      }
+      if (floorY) break;
     }
+    if (floorY) break;
   }
   if (!floorY) return std::nullopt;
   std::optional<Vec3> best;
