@@ -508,13 +508,20 @@ bool AutoPlayer::Danger() {
   auto evading = [this] {
     return errand_ && (errand_->what.rfind("hide", 0) == 0 || errand_->what.rfind("run away", 0) == 0);
   };
-  if (!g || !pm || g->isGameOover || !g->isChasing) {
+  if (!g || !pm || g->isGameOover) {
     if (evading()) errand_.reset();
     return false;
   }
-  Vec3 me = walker_->PlayerPosition();
+  Vec3 me = walker_->FeetPosition();
   Vec3 ghost = PositionOf(&g->Object());
   float d = FlatDistance(ghost, me);
+  // A ghost walking close by on the same floor will see the player at its next look: get out of its
+  // way before it does.
+  bool near = d < 5.5f && std::fabs(ghost.y - me.y) < 1.6f;
+  if (!g->isChasing && !near) {
+    if (evading()) errand_.reset();
+    return false;
+  }
   if (d > kChaseDanger && !evading()) return false;
   // The gate's lock is nearly picked: finishing wins over hiding.
   if (holding_) return false;
@@ -675,8 +682,8 @@ void AutoPlayer::NextGoal() {
         if (p.kind == Passage::Kind::Door) return p.door && !p.door->closed && (!p.door->requiresKey || pm->hasKey);
         return p.kind == Passage::Kind::Hatch || p.kind == Passage::Kind::SecretShelf;
       };
-      if (auto spot = map_->StandPoint(walker_->PlayerPosition(), CentreOf(pick), 0.55f, 1.1f))
-        if (auto route = map_->PlanAround(walker_->PlayerPosition(), *spot, usable))
+      if (auto spot = map_->StandPoint(walker_->FeetPosition(), CentreOf(pick), 0.55f, 1.1f))
+        if (auto route = map_->PlanAround(walker_->FeetPosition(), *spot, usable))
           for (const Crossing& c : route->crossings)
             if (map_->Passages()[c.passage].kind == Passage::Kind::Hatch) needHandle = true;
     }
@@ -786,7 +793,7 @@ bool AutoPlayer::Run(Errand& e) {
 
   switch (e.step) {
     case Errand::Step::Plan: {
-      Vec3 me = walker_->PlayerPosition();
+      Vec3 me = walker_->FeetPosition();
       if (!e.stand && (e.facing.x != 0 || e.facing.z != 0) && e.tries < 2)
         e.stand = map_->StandInFront(me, e.look, e.facing, e.front);
       if (!e.stand) e.stand = map_->StandPoint(me, e.look, e.nearest, e.farthest);
@@ -891,7 +898,7 @@ bool AutoPlayer::Run(Errand& e) {
         Trace("stuck, stepping aside");
         // Something the mesh does not know (an open leaf, a loose box) is in the way: step aside, to the
         // left and to the right in turn, then plan again from there.
-        Vec3 me = walker_->PlayerPosition();
+        Vec3 me = walker_->FeetPosition();
         float h = walker_->Heading() * kDegToRad;
         Vec3 side{std::cos(h), 0, -std::sin(h)};
         if (e.stucks % 2) side = -side;
@@ -933,7 +940,7 @@ bool AutoPlayer::Run(Errand& e) {
           return false;
         }
         if (!walker_->HasRoute() || FlatDistance(walker_->CurrentRoute().corners.back(), e.before) > 0.05f) {
-          auto route = map_->Plan(me, e.before);
+          auto route = map_->Plan(walker_->FeetPosition(), e.before);
           if (!route) return fail("no way to the front of " + p.name);
           walker_->Follow(*route);
         }
@@ -984,9 +991,9 @@ bool AutoPlayer::Run(Errand& e) {
       }
       if (p.kind == Passage::Kind::SecretShelf && FlatDistance(walker_->PlayerPosition(), CentreOf(p.target)) > 1.4f) {
         // The button is on the wall beside the shelf: go and stand before it.
-        auto spot = map_->StandPoint(walker_->PlayerPosition(), CentreOf(p.target), 0.5f, 1.0f);
+        auto spot = map_->StandPoint(walker_->FeetPosition(), CentreOf(p.target), 0.5f, 1.0f);
         if (spot)
-          if (auto route = map_->Plan(walker_->PlayerPosition(), *spot)) {
+          if (auto route = map_->Plan(walker_->FeetPosition(), *spot)) {
             if (!walker_->HasRoute()) walker_->Follow(*route);
             if (walker_->Step() != Walker::Status::Walking) walker_->StopWalking();
             return false;
@@ -1019,7 +1026,7 @@ bool AutoPlayer::Run(Errand& e) {
           e.stepSince = now;
           return false;
         }
-        e.stand = map_->StandPoint(walker_->PlayerPosition(), e.look, e.nearest * (e.tries % 2 ? 0.8f : 1.1f),
+        e.stand = map_->StandPoint(walker_->FeetPosition(), e.look, e.nearest * (e.tries % 2 ? 0.8f : 1.1f),
                                    e.farthest * (e.tries % 2 ? 0.85f : 1.15f));
         setStep(Errand::Step::Plan);
       }

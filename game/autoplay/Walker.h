@@ -48,6 +48,8 @@ class Walker {
   void Release();
 
   Vec3 PlayerPosition() const;
+  // Where the player stands: the bottom of its capsule, the point to plan from.
+  Vec3 FeetPosition() const { return PlayerPosition() - Vec3{0, 0.8f, 0}; }
   Vec3 EyePosition() const;
   float Heading() const;  // degrees, 0 along +z, 90 along +x
   float Pitch() const;    // degrees, up positive
