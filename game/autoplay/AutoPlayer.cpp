@@ -655,6 +655,12 @@ void AutoPlayer::NextGoal() {
     SceneObject* key = scene_.FindWithTag("raktas");
     if (!key) return;
     next = take(key, "take the key", [pm] { return pm->seeKey; }, [pm] { return pm->hasKey; });
+    // Straight in front of the safe: its open door swings out to one side and hides the key from the
+    // other.
+    if (SceneObject* safe = scene_.Find("seifas")) {
+      next->facing = safe->GetTransform().Forward();
+      next->front = {0.85f, 1.0f, 0.7f, 1.15f};
+    }
   } else if (!pm->hasLockpick) {
     SceneObject* pick = scene_.FindWithTag("lockpick");
     if (!pick) return;
