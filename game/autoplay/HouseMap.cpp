@@ -316,7 +316,7 @@ std::optional<Vec3> HouseMap::StandInFront(const Vec3& from, const Vec3& target,
     Vec3 probe = target + facing * d;
     for (float dy : {-0.4f, -0.8f, -1.2f, 0.0f}) {
       auto p = OnMesh(probe + Vec3{0, dy, 0}, 0.45f);
-      if (!p || FlatDistance(*p, probe) > 0.1f || p->y > target.y + 0.3f) continue;
+      if (!p || FlatDistance(*p, probe) > 0.25f || p->y > target.y + 0.3f) continue;
       if (auto route = Plan(from, *p)) return route->corners.back();
       break;
     }
