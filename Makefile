@@ -1,15 +1,28 @@
 # Nightlatch: top-level entry points. Each target first installs missing Debian packages.
+#   make run [ARGS="--fullscreen"]      build and play
+#   make test [CMAKE_ARGS="-D..."]      build and run every test (CMAKE_ARGS reconfigures with those options)
+#   make bench | make soak | make house | make install PREFIX=DIR | make clean
 BUILD ?= build
-GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc)
+CMAKE_ARGS ?=
+PREFIX ?= $(HOME)/.local
 
-.PHONY: deps configure build run test bench soak clean
+# ccache keys objects by paths relative to the checkout, so a clone in another folder reuses them.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+
+.PHONY: deps configure build run test bench soak house install clean
 
 deps:
 	@bash scripts/install-deps.sh
 
+# Ninja is looked up here, after deps has installed it; an existing build folder keeps its generator.
 configure: deps
-	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@if [ ! -f $(BUILD)/CMakeCache.txt ]; then \
+	  cmake -S . -B $(BUILD) $$(command -v ninja >/dev/null 2>&1 && echo -G Ninja) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS); \
+	elif [ -n "$(CMAKE_ARGS)" ]; then \
+	  cmake -S . -B $(BUILD) $(CMAKE_ARGS); \
+	fi
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -28,6 +41,13 @@ bench: build
 # each), then the table of escapes, catches, soft-locks, stuck ghosts, times and resident memory.
 soak: build
 	./$(BUILD)/app/nightlatch --headless --autoplay --difficulty all --runs 100 --soak --autoplay-report $(BUILD)/soak.json
+
+# Regenerates the house, its prefabs, the UI layouts and the bindings for the game just built.
+house: build
+	python3 tools/house/build_house.py --game $(BUILD)/app/nightlatch
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD)

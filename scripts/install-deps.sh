@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache python3
+  clang libclang-rt-dev
   libsdl2-dev libsdl2-ttf-dev libepoxy-dev libgl1-mesa-dri libegl1 libgles2 zlib1g-dev
   libbullet-dev librecast-dev libopenal-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev

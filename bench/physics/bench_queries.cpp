@@ -118,7 +118,7 @@ void BM_Raycast_Ours(benchmark::State& state) {
 
 void BM_Raycast_Bare(benchmark::State& state) {
   World& w = TheWorld();
-  btCollisionWorld& world = w.physics->Backend().World();
+  btCollisionWorld& world = static_cast<BulletPhysicsWorld&>(w.physics->Backend()).World();
   size_t i = 0, hits = 0;
   for (auto _ : state) {
     const Ray& r = w.rays[i++ % w.rays.size()];
@@ -161,7 +161,7 @@ struct BareOverlap : btCollisionWorld::ContactResultCallback {
 
 void BM_OverlapSphere_Bare(benchmark::State& state) {
   World& w = TheWorld();
-  btCollisionWorld& world = w.physics->Backend().World();
+  btCollisionWorld& world = static_cast<BulletPhysicsWorld&>(w.physics->Backend()).World();
   btSphereShape sphere(1.0f);
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);

@@ -59,11 +59,11 @@ class Component {
   // A copy with the same settings, not yet attached (see ComponentOf).
   virtual std::unique_ptr<Component> Clone() const = 0;
 
-  // Bookkeeping for the scene; not for game code.
-  bool awoken_ = false;
-  bool started_ = false;
-  bool enabledCalled_ = false;  // OnEnable has run without a matching OnDisable
-  uint64_t sequence_ = 0;       // creation order, for stable ordering
+  // What the scene has done with the component so far (read only; the scene keeps it).
+  bool Started() const { return started_; }
+  // OnEnable has run without a matching OnDisable: the component is live in the scene.
+  bool EnabledInScene() const { return enabledCalled_; }
+  uint64_t CreationOrder() const { return sequence_; }  // stable ordering among components
 
  protected:
   Component() = default;
@@ -75,6 +75,10 @@ class Component {
   friend class Scene;
   bool enabled_ = true;
   SceneObject* object_ = nullptr;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;
+  uint64_t sequence_ = 0;
 };
 
 // Which per-step hooks T, or a class between it and Component, declares. A class further derived from

@@ -71,25 +71,32 @@ bool Prefs::Open(const std::string& file) {
   }
 }
 
-int Prefs::GetInt(const std::string& key) const {
+int Prefs::GetInt(std::string_view key) const {
   auto it = values_.find(key);
   if (it == values_.end()) return 0;
   if (auto* v = std::get_if<int>(&it->second)) return *v;
   return 0;
 }
 
-float Prefs::GetFloat(const std::string& key) const {
+float Prefs::GetFloat(std::string_view key) const {
   auto it = values_.find(key);
   if (it == values_.end()) return 0.0f;
   if (auto* v = std::get_if<float>(&it->second)) return *v;
   return 0.0f;
 }
 
-std::string Prefs::GetString(const std::string& key) const {
+std::string Prefs::GetString(std::string_view key) const {
   auto it = values_.find(key);
   if (it == values_.end()) return "";
   if (auto* v = std::get_if<std::string>(&it->second)) return *v;
   return "";
+}
+
+void Prefs::DeleteKey(std::string_view key) {
+  auto it = values_.find(key);
+  if (it == values_.end()) return;
+  values_.erase(it);
+  dirty_ = true;
 }
 
 bool Prefs::WriteTemporary() const {

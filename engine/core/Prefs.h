@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace nl {
@@ -20,14 +21,14 @@ class Prefs {
   bool Open(const std::string& file);
   const std::string& File() const { return file_; }
 
-  int GetInt(const std::string& key) const;
-  float GetFloat(const std::string& key) const;
-  std::string GetString(const std::string& key) const;
-  bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
-  void SetInt(const std::string& key, int value) { values_[key] = value; dirty_ = true; }
-  void SetFloat(const std::string& key, float value) { values_[key] = value; dirty_ = true; }
-  void SetString(const std::string& key, std::string value) { values_[key] = std::move(value); dirty_ = true; }
-  void DeleteKey(const std::string& key) { dirty_ |= values_.erase(key) != 0; }
+  int GetInt(std::string_view key) const;
+  float GetFloat(std::string_view key) const;
+  std::string GetString(std::string_view key) const;
+  bool HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+  void SetInt(std::string_view key, int value) { Set(key, value); }
+  void SetFloat(std::string_view key, float value) { Set(key, value); }
+  void SetString(std::string_view key, std::string value) { Set(key, std::move(value)); }
+  void DeleteKey(std::string_view key);
   void DeleteAll() { values_.clear(); dirty_ = true; }
 
   // Writes the store now. Returns false (with a message on stderr) when the disk refused.
@@ -40,7 +41,11 @@ class Prefs {
 
  private:
   using Value = std::variant<int, float, std::string>;
-  std::map<std::string, Value> values_;
+  void Set(std::string_view key, Value value) {
+    values_.insert_or_assign(std::string(key), std::move(value));
+    dirty_ = true;
+  }
+  std::map<std::string, Value, std::less<>> values_;  // std::less<>: looked up by string_view
   std::string file_;
   bool dirty_ = false;
 };

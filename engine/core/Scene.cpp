@@ -217,7 +217,7 @@ void ForRunnable(std::vector<Component*>& list, F&& f) {
   size_t n = list.size();  // components added during the pass wait for the next one
   for (size_t i = 0; i < n; ++i) {
     Component* c = list[i];
-    if (c && c->started_ && c->enabledCalled_ && !c->Object().IsBeingDestroyed()) f(*c);
+    if (c && c->Started() && c->EnabledInScene() && !c->Object().IsBeingDestroyed()) f(*c);
   }
 }
 }  // namespace

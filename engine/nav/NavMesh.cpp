@@ -86,7 +86,7 @@ void NavMesh::OnShutdown(Scene&) {
 void NavMesh::Register(NavMeshAgent& agent) {
   if (agent.link_.state) return;
   agent.link_.state = impl_->CreateAgent().release();
-  agent.link_.mesh = this;
+  agent.link_.owner = this;
   agents_.push_back(&agent);
 }
 

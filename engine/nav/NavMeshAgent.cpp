@@ -19,26 +19,26 @@ void NavMeshAgent::OnEnable() {
 
 void NavMeshAgent::OnDisable() {
   if (PhysicsWorld* w = GetScene().Get<PhysicsWorld>()) w->RemoveTriggerMover(Object());
-  if (link_.mesh) link_.mesh->Unregister(*this);
+  if (link_.owner) link_.owner->Unregister(*this);
 }
 
 NavMeshAgent::~NavMeshAgent() {
-  if (link_.mesh) link_.mesh->Unregister(*this);
+  if (link_.owner) link_.owner->Unregister(*this);
 }
 
 bool NavMeshAgent::SetDestination(const Vec3& target) {
   if (!link_.state || !IsActiveAndEnabled()) return false;
-  return link_.mesh->Backend().SetDestination(*link_.state, target);
+  return link_.owner->Backend().SetDestination(*link_.state, target);
 }
 
 void NavMeshAgent::ResetPath() {
-  if (link_.state) link_.mesh->Backend().ResetPath(*link_.state);
+  if (link_.state) link_.owner->Backend().ResetPath(*link_.state);
 }
 
 bool NavMeshAgent::Warp(const Vec3& position) {
   if (!link_.state) return false;
   NavAgentState& a = *link_.state;
-  if (!link_.mesh->Backend().Place(a, position)) return false;
+  if (!link_.owner->Backend().Place(a, position)) return false;
   Transform& t = GetTransform();
   t.SetPosition(a.position + Vec3{0, baseOffset, 0});
   a.lastWritten = t.Position();

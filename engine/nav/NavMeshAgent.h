@@ -5,6 +5,7 @@
 // keeps its destination). It counts as an entering object for trigger volumes. Main thread only.
 #pragma once
 
+#include "engine/core/BackendLink.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -44,16 +45,8 @@ class NavMeshAgent : public ComponentOf<NavMeshAgent> {
   void OnDisable() override;
   ~NavMeshAgent() override;
 
-  // Backend bookkeeping; not for game code. Never copied with the component.
-  struct StateLink {
-    NavAgentState* state = nullptr;
-    NavMesh* mesh = nullptr;
-    StateLink() = default;
-    StateLink(const StateLink&) {}
-    StateLink& operator=(const StateLink&) { return *this; }
-    void Reset() { state = nullptr; mesh = nullptr; }
-  };
-  StateLink link_;
+  // Backend bookkeeping (engine/core/BackendLink.h); not for game code.
+  BackendLink<NavAgentState, NavMesh> link_;
 };
 
 }  // namespace nl

@@ -20,11 +20,11 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-  if (link_.world) link_.world->Unregister(*this, true);
+  if (link_.owner) link_.owner->Unregister(*this, true);
 }
 
 Collider::~Collider() {
-  if (link_.world) link_.world->Unregister(*this, false);
+  if (link_.owner) link_.owner->Unregister(*this, false);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "engine/core/BackendLink.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -56,16 +57,8 @@ class Collider : public Component {
   void OnDisable() override;
   ~Collider() override;
 
-  // Backend bookkeeping; not for game code. Never copied with the component.
-  struct ProxyLink {
-    ColliderProxy* proxy = nullptr;
-    PhysicsWorld* world = nullptr;
-    ProxyLink() = default;
-    ProxyLink(const ProxyLink&) {}
-    ProxyLink& operator=(const ProxyLink&) { return *this; }
-    void Reset() { proxy = nullptr; world = nullptr; }
-  };
-  ProxyLink link_;
+  // Backend bookkeeping (engine/core/BackendLink.h); not for game code.
+  BackendLink<ColliderProxy, PhysicsWorld> link_;
 
  protected:
   Collider() = default;

@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/bullet/BulletPhysicsWorld.h"
 
 namespace nl {
 
@@ -71,7 +72,10 @@ void RegisterPhysicsComponents(ComponentRegistry& reg) {
 
 PhysicsWorld& InstallPhysics(Scene& scene) {
   if (PhysicsWorld* w = scene.Get<PhysicsWorld>()) return *w;
-  return static_cast<PhysicsWorld&>(scene.AddSubsystem(std::make_unique<PhysicsWorld>(scene)));
+  auto world = std::make_unique<PhysicsWorld>(scene, [](Scene& s, PhysicsWorld& front) {
+    return std::make_unique<BulletPhysicsWorld>(s, front);
+  });
+  return static_cast<PhysicsWorld&>(scene.AddSubsystem(std::move(world)));
 }
 
 }  // namespace nl

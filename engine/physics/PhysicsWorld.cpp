@@ -8,12 +8,12 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/bullet/BulletPhysicsWorld.h"
+#include "engine/physics/PhysicsBackend.h"
 
 namespace nl {
 
-PhysicsWorld::PhysicsWorld(Scene& scene)
-    : scene_(scene), impl_(std::make_unique<BulletPhysicsWorld>(scene, *this)) {}
+PhysicsWorld::PhysicsWorld(Scene& scene, const BackendFactory& makeBackend)
+    : scene_(scene), impl_(makeBackend(scene, *this)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -22,10 +22,10 @@ std::optional<RayHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& dire
   float len = direction.Length();
   if (!(len > 1e-12f) || !(maxDistance >= 0)) return std::nullopt;
   maxDistance = std::min(maxDistance, 1e6f);  // an endless ray
-  BulletPhysicsWorld::RawRayHit raw;
+  PhysicsRayHit raw;
   if (!impl_->Raycast(origin, direction / len, maxDistance, layerMask, queriesHitTriggers_, raw)) return std::nullopt;
   RayHit hit;
-  hit.collider = raw.proxy->collider;
+  hit.collider = raw.collider;
   hit.object = &hit.collider->Object();
   hit.point = raw.point;
   hit.normal = raw.normal;
@@ -62,9 +62,9 @@ void PhysicsWorld::OnLevelLoaded(Scene& scene) {
   scene.ForEachDepthFirst([&](SceneObject& o) {
     if (!o.ActiveInHierarchy()) return;
     for (Rigidbody* rb : o.GetComponents<Rigidbody>())
-      if (rb->IsActiveAndEnabled() && !rb->link_.proxy) Register(*rb);
+      if (rb->IsActiveAndEnabled() && !rb->link_.state) Register(*rb);
     for (Collider* c : o.GetComponents<Collider>())
-      if (c->IsActiveAndEnabled() && !c->link_.proxy) Register(*c);
+      if (c->IsActiveAndEnabled() && !c->link_.state) Register(*c);
   });
   impl_->SyncDirty();
 }

@@ -10,6 +10,7 @@
 // meet trigger volumes is a setting, off by default. Owned by the Scene; main thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -20,8 +21,8 @@
 
 namespace nl {
 
-class BulletPhysicsWorld;
 class CharacterController;
+class PhysicsBackend;
 class Collider;
 class Rigidbody;
 class Scene;
@@ -39,7 +40,9 @@ struct RayHit {
 
 class PhysicsWorld : public Subsystem {
  public:
-  explicit PhysicsWorld(Scene& scene);
+  // The backend is made once the world exists, since it hands the world to the components it keeps.
+  using BackendFactory = std::function<std::unique_ptr<PhysicsBackend>(Scene&, PhysicsWorld&)>;
+  PhysicsWorld(Scene& scene, const BackendFactory& makeBackend);
   ~PhysicsWorld() override;
 
   // The nearest hit within `maxDistance` (inclusive) along `direction` (need not be unit). A ray that
@@ -82,13 +85,13 @@ class PhysicsWorld : public Subsystem {
   void Unregister(Rigidbody& rb);
   uint32_t MoveCharacter(CharacterController& cc, const Vec3& displacement, Vec3& velocity);
 
-  // The Bullet backend, for benchmarks and backend tests that compare against the bare library.
-  BulletPhysicsWorld& Backend() const { return *impl_; }
+  // The library backend, for benchmarks and backend tests that compare against the bare library.
+  PhysicsBackend& Backend() const { return *impl_; }
   Scene& GetScene() const { return scene_; }
 
  private:
   Scene& scene_;
-  std::unique_ptr<BulletPhysicsWorld> impl_;
+  std::unique_ptr<PhysicsBackend> impl_;
   bool queriesHitTriggers_ = false;
   uint64_t steps_ = 0;
 };

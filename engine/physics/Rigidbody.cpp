@@ -3,7 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/bullet/BulletPhysicsWorld.h"
+#include "engine/physics/PhysicsBackend.h"
 
 namespace nl {
 
@@ -12,39 +12,39 @@ void Rigidbody::OnEnable() {
 }
 
 void Rigidbody::OnDisable() {
-  if (link_.world) link_.world->Unregister(*this);
+  if (link_.owner) link_.owner->Unregister(*this);
 }
 
 Rigidbody::~Rigidbody() {
-  if (link_.world) link_.world->Unregister(*this);
+  if (link_.owner) link_.owner->Unregister(*this);
 }
 
-Vec3 Rigidbody::Velocity() const { return link_.world ? link_.world->Backend().BodyVelocity(*this) : Vec3{}; }
+Vec3 Rigidbody::Velocity() const { return link_.owner ? link_.owner->Backend().BodyVelocity(*this) : Vec3{}; }
 
 void Rigidbody::SetVelocity(const Vec3& v) {
-  if (link_.world) link_.world->Backend().SetBodyVelocity(*this, v);
+  if (link_.owner) link_.owner->Backend().SetBodyVelocity(*this, v);
 }
 
 Vec3 Rigidbody::AngularVelocity() const {
-  return link_.world ? link_.world->Backend().BodyAngularVelocity(*this) : Vec3{};
+  return link_.owner ? link_.owner->Backend().BodyAngularVelocity(*this) : Vec3{};
 }
 
 void Rigidbody::SetAngularVelocity(const Vec3& w) {
-  if (link_.world) link_.world->Backend().SetBodyAngularVelocity(*this, w);
+  if (link_.owner) link_.owner->Backend().SetBodyAngularVelocity(*this, w);
 }
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
-  if (link_.world) link_.world->Backend().AddBodyForce(*this, force, nullptr, static_cast<int>(mode));
+  if (link_.owner) link_.owner->Backend().AddBodyForce(*this, force, nullptr, static_cast<int>(mode));
 }
 
 void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode) {
-  if (link_.world) link_.world->Backend().AddBodyForce(*this, force, &worldPoint, static_cast<int>(mode));
+  if (link_.owner) link_.owner->Backend().AddBodyForce(*this, force, &worldPoint, static_cast<int>(mode));
 }
 
-bool Rigidbody::IsSleeping() const { return link_.world && link_.world->Backend().BodySleeping(*this); }
+bool Rigidbody::IsSleeping() const { return link_.owner && link_.owner->Backend().BodySleeping(*this); }
 
 void Rigidbody::WakeUp() {
-  if (link_.world) link_.world->Backend().WakeBody(*this);
+  if (link_.owner) link_.owner->Backend().WakeBody(*this);
 }
 
 }  // namespace nl

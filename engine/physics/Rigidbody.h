@@ -5,6 +5,7 @@
 // run time and apply at the next step. Main thread only.
 #pragma once
 
+#include "engine/core/BackendLink.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -42,16 +43,8 @@ class Rigidbody : public ComponentOf<Rigidbody> {
   void OnDisable() override;
   ~Rigidbody() override;
 
-  // Backend bookkeeping; not for game code. Never copied with the component.
-  struct ProxyLink {
-    BodyProxy* proxy = nullptr;
-    PhysicsWorld* world = nullptr;
-    ProxyLink() = default;
-    ProxyLink(const ProxyLink&) {}
-    ProxyLink& operator=(const ProxyLink&) { return *this; }
-    void Reset() { proxy = nullptr; world = nullptr; }
-  };
-  ProxyLink link_;
+  // Backend bookkeeping (engine/core/BackendLink.h); not for game code.
+  BackendLink<BodyProxy, PhysicsWorld> link_;
 };
 
 }  // namespace nl

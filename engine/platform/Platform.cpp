@@ -11,7 +11,7 @@ ScreenOrientation Platform::Orientation() const {
   return screenWidth_ >= screenHeight_ ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
 }
 
-void Platform::SetResolution(int width, int height, bool /*fullscreen*/) {
+void Platform::SetResolution(int width, int height) {
   width = std::max(1, width);
   height = std::max(1, height);
   resolutionScaleX_ = static_cast<float>(width) / static_cast<float>(std::max(1, drawableWidth_));

@@ -79,9 +79,9 @@ class Platform : public Subsystem {
   // Landscape when the screen is at least as wide as high, unless the device reports otherwise.
   virtual ScreenOrientation Orientation() const;
   // Lowers the render resolution to width x height and keeps the window as it is; the ratio to the
-  // window is kept when the window is resized later. Sizes below 1 become 1.
-  // `fullscreen` is accepted for the game's call and ignored on the desktop (F11 decides).
-  void SetResolution(int width, int height, bool fullscreen = true);
+  // window is kept when the window is resized later. Sizes below 1 become 1. Full screen is the
+  // player's choice (--fullscreen, F11), not the game's.
+  void SetResolution(int width, int height);
   bool Fullscreen() const { return fullscreen_; }
   void SetFullscreen(bool on);
   void ToggleFullscreen() { SetFullscreen(!fullscreen_); }

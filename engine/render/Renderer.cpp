@@ -3,27 +3,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/BloomEffect.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/render/StaticBatches.h"
 
 namespace nl {
-
-struct Renderer::Batch {
-  int material = 0;
-  int cellX = 0, cellZ = 0;
-  bool castShadows = true;
-  std::vector<MeshRenderer*> members;
-  MeshData mesh;
-};
 
 namespace {
 
@@ -36,33 +29,12 @@ void RemoveValue(std::vector<T*>& v, T* p) {
   v.erase(std::remove(v.begin(), v.end(), p), v.end());
 }
 
-struct Frustum {
-  float planes[6][4];
-  explicit Frustum(const Mat4& m) {
-    // Gribb-Hartmann: rows of the clip matrix combined; a point is inside when a.x + b.y + c.z + d >= 0.
-    for (int i = 0; i < 3; ++i)
-      for (int s = 0; s < 2; ++s) {
-        float* p = planes[i * 2 + s];
-        float sign = s ? -1.0f : 1.0f;
-        for (int c = 0; c < 4; ++c) p[c] = m.At(3, c) + sign * m.At(i, c);
-      }
-  }
-  bool Sees(const Bounds& b) const {
-    if (!b.valid) return false;
-    for (const auto& p : planes) {
-      Vec3 v{p[0] >= 0 ? b.max.x : b.min.x, p[1] >= 0 ? b.max.y : b.min.y, p[2] >= 0 ? b.max.z : b.min.z};
-      if (p[0] * v.x + p[1] * v.y + p[2] * v.z + p[3] < 0) return false;
-    }
-    return true;
-  }
-};
-
 Color Premultiply(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, 1}; }
 
 }  // namespace
 
 Renderer::Renderer(std::unique_ptr<RenderBackend> backend, const RenderOptions& options)
-    : backend_(std::move(backend)), options_(options) {
+    : backend_(std::move(backend)), options_(options), batches_(std::make_unique<StaticBatches>(options.staticCellSize)) {
   if (!options_.materialsFile.empty()) {
     ownLibrary_ = std::make_unique<MaterialLibrary>();
     if (auto error = ownLibrary_->LoadFile(options_.materialsFile))
@@ -92,40 +64,14 @@ void Renderer::Register(MeshRenderer* r) {
   if (std::find(renderers_.begin(), renderers_.end(), r) != renderers_.end()) return;
   renderers_.push_back(r);
   unbatchedStale_ = true;
-  if (!batched_ || !r->isStatic) return;
   // A static renderer that appears after the load joins (or starts) the batch of its material and cell.
-  const Material* m = Library().Find(r->material.name);
-  int material = m ? m->index : 0;
-  Vec3 c = r->WorldBounds().Center();
-  int cx = static_cast<int>(std::floor(c.x / options_.staticCellSize));
-  int cz = static_cast<int>(std::floor(c.z / options_.staticCellSize));
-  size_t index = batches_.size();
-  for (size_t i = 0; i < batches_.size(); ++i) {
-    const Batch& b = *batches_[i];
-    if (b.material == material && b.cellX == cx && b.cellZ == cz && b.castShadows == r->castShadows) index = i;
-  }
-  if (index == batches_.size()) {
-    auto b = std::make_unique<Batch>();
-    b->material = material;
-    b->cellX = cx;
-    b->cellZ = cz;
-    b->castShadows = r->castShadows;
-    b->mesh.id = NewMeshId();
-    batches_.push_back(std::move(b));
-  }
-  batches_[index]->members.push_back(r);
-  r->batchIndex = static_cast<int>(index);
-  dirtyBatches_.push_back(index);
+  if (batches_->Built() && r->isStatic) batches_->Add(*r, Library());
 }
 
 void Renderer::Unregister(MeshRenderer* r) {
   RemoveValue(renderers_, r);
   unbatchedStale_ = true;
-  if (r->batchIndex >= 0 && static_cast<size_t>(r->batchIndex) < batches_.size()) {
-    RemoveValue(batches_[static_cast<size_t>(r->batchIndex)]->members, r);
-    dirtyBatches_.push_back(static_cast<size_t>(r->batchIndex));
-  }
-  r->batchIndex = -1;
+  batches_->Remove(*r);
 }
 
 void Renderer::ScanScene(Scene& scene) {
@@ -133,7 +79,7 @@ void Renderer::ScanScene(Scene& scene) {
   scene.ForEachDepthFirst([this](SceneObject& o) {
     if (!o.ActiveInHierarchy()) return;
     for (auto& c : o.Components()) {
-      if (!c->Enabled() || !c->enabledCalled_) continue;
+      if (!c->Enabled() || !c->EnabledInScene()) continue;
       if (auto* cam = dynamic_cast<Camera*>(c.get())) Register(cam);
       else if (auto* mr = dynamic_cast<MeshRenderer*>(c.get())) Register(mr);
       else if (auto* l = dynamic_cast<Light*>(c.get())) Register(l);
@@ -145,46 +91,8 @@ void Renderer::ScanScene(Scene& scene) {
 // --- Static batching ------------------------------------------------------------------------------
 
 void Renderer::BuildStaticBatches() {
-  for (auto& b : batches_) backend_->ReleaseMesh(b->mesh.id);
-  batches_.clear();
-  dirtyBatches_.clear();
+  batches_->Build(renderers_, Library(), *backend_);
   unbatchedStale_ = true;
-  std::map<std::tuple<int, int, int, bool>, size_t> byKey;
-  for (MeshRenderer* r : renderers_) {
-    r->batchIndex = -1;
-    if (!r->isStatic) continue;
-    const Material* m = Library().Find(r->material.name);
-    int material = m ? m->index : 0;
-    Vec3 c = r->WorldBounds().Center();
-    int cx = static_cast<int>(std::floor(c.x / options_.staticCellSize));
-    int cz = static_cast<int>(std::floor(c.z / options_.staticCellSize));
-    auto key = std::make_tuple(material, cx, cz, r->castShadows);
-    auto it = byKey.find(key);
-    if (it == byKey.end()) {
-      auto b = std::make_unique<Batch>();
-      b->material = material;
-      b->cellX = cx;
-      b->cellZ = cz;
-      b->castShadows = r->castShadows;
-      b->mesh.id = NewMeshId();
-      it = byKey.emplace(key, batches_.size()).first;
-      batches_.push_back(std::move(b));
-    }
-    batches_[it->second]->members.push_back(r);
-    r->batchIndex = static_cast<int>(it->second);
-  }
-  for (size_t i = 0; i < batches_.size(); ++i) RebuildBatch(i);
-  batched_ = true;
-}
-
-void Renderer::RebuildBatch(size_t index) {
-  Batch& b = *batches_[index];
-  uint64_t id = b.mesh.id;
-  uint32_t version = b.mesh.version;
-  b.mesh = MeshData{};
-  b.mesh.id = id;
-  b.mesh.version = version + 1;
-  for (MeshRenderer* r : b.members) AppendTransformed(b.mesh, r->Mesh(), r->ModelMatrix(), r->color);
 }
 
 void Renderer::OnLevelLoaded(Scene& scene) {
@@ -200,12 +108,26 @@ void Renderer::OnAnimate(Scene&, float dt) {
 }
 
 void Renderer::BuildPlan(Scene& scene) {
-  const MaterialLibrary& lib = Library();
   plan_.Clear();
-  plan_.materials = &lib;
+  plan_.materials = &Library();
   plan_.quality = Quality();
   plan_.environment = environment_;
+  PlanScreen(scene);
+  const int liveBatches = PlanSurfaces();
+  Light* sun = PlanSun();
+  std::vector<char> seen(plan_.items.size(), 0);
+  std::vector<Camera*> cams = PlanViews(seen);
+  if (sun && sun->shadows && plan_.quality.shadowMapSize > 0 && !cams.empty()) PlanShadows(*cams.back());
 
+  stats_ = RenderStats{};
+  stats_.staticBatches = liveBatches;
+  stats_.renderWidth = plan_.renderWidth;
+  stats_.renderHeight = plan_.renderHeight;
+  for (char s : seen)
+    if (!s) ++stats_.culled;
+}
+
+void Renderer::PlanScreen(Scene& scene) {
   if (Platform* p = scene.Get<Platform>()) {
     plan_.screenWidth = p->ScreenWidth();
     plan_.screenHeight = p->ScreenHeight();
@@ -218,16 +140,14 @@ void Renderer::BuildPlan(Scene& scene) {
   float scale = std::clamp(plan_.quality.renderScale, 0.25f, 1.0f);
   plan_.renderWidth = std::max(1, static_cast<int>(std::lround(plan_.screenWidth * scale)));
   plan_.renderHeight = std::max(1, static_cast<int>(std::lround(plan_.screenHeight * scale)));
+}
 
-  std::sort(dirtyBatches_.begin(), dirtyBatches_.end());
-  dirtyBatches_.erase(std::unique(dirtyBatches_.begin(), dirtyBatches_.end()), dirtyBatches_.end());
-  for (size_t i : dirtyBatches_)
-    if (i < batches_.size()) RebuildBatch(i);
-  dirtyBatches_.clear();
-
+int Renderer::PlanSurfaces() {
+  const MaterialLibrary& lib = *plan_.materials;
+  batches_->RefreshChanged();
   // Surfaces: the batches, then every renderer drawn on its own.
   int liveBatches = 0;
-  for (auto& b : batches_) {
+  for (auto& b : batches_->All()) {
     if (b->mesh.indices.empty()) continue;
     ++liveBatches;
     const Material& m = lib.At(std::min(b->material, lib.Count() - 1));
@@ -248,7 +168,7 @@ void Renderer::BuildPlan(Scene& scene) {
   }
   for (MeshRenderer* r : unbatched_) {
     // Registered renderers are enabled and active (they leave in OnDisable); the flag says so cheaply.
-    if (!r->enabledCalled_) continue;
+    if (!r->EnabledInScene()) continue;
     const MeshData& mesh = r->Mesh();
     if (mesh.indices.empty()) continue;
     const Material* m = lib.Find(r->material.name);
@@ -268,7 +188,10 @@ void Renderer::BuildPlan(Scene& scene) {
     if (p->ParticleCount() == 0 || !p->IsActiveAndEnabled()) continue;
     plan_.particles.push_back({p, p->worldSpace ? Vec3::Zero() : p->GetTransform().Position()});
   }
+  return liveBatches;
+}
 
+Light* Renderer::PlanSun() {
   // The sun: the brightest enabled directional light.
   Light* sun = nullptr;
   for (Light* l : lights_)
@@ -279,14 +202,16 @@ void Renderer::BuildPlan(Scene& scene) {
     plan_.sunDirection = sun->GetTransform().Forward().Normalized();
     plan_.sunColor = Premultiply(sun->color, sun->intensity);
   }
+  return sun;
+}
 
+std::vector<Camera*> Renderer::PlanViews(std::vector<char>& seen) {
   // Views in camera depth order; ties keep registration order.
   std::vector<Camera*> cams;
   for (Camera* c : cameras_)
     if (c->IsActiveAndEnabled()) cams.push_back(c);
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   float aspect = static_cast<float>(plan_.screenWidth) / static_cast<float>(plan_.screenHeight);
-  std::vector<char> seen(plan_.items.size(), 0);
   for (Camera* cam : cams) {
     ViewPlan v;
     v.view = cam->ViewMatrix();
@@ -315,56 +240,54 @@ void Renderer::BuildPlan(Scene& scene) {
       return (plan_.items[a].bounds.Center() - v.eye).SqrLength() > (plan_.items[b].bounds.Center() - v.eye).SqrLength();
     });
     for (uint32_t i = 0; i < plan_.particles.size(); ++i) v.particles.push_back(i);
-    // The nearest lamps whose light reaches into view.
-    std::vector<std::pair<float, Light*>> lamps;
-    for (Light* l : lights_) {
-      if (l->type != LightType::Point || !l->IsActiveAndEnabled() || l->intensity <= 0) continue;
-      Vec3 p = l->GetTransform().Position();
-      Bounds reach;
-      reach.Add(p - Vec3::One() * l->range);
-      reach.Add(p + Vec3::One() * l->range);
-      if (!frustum.Sees(reach)) continue;
-      lamps.push_back({(p - v.eye).Length() - l->range, l});
-    }
-    std::stable_sort(lamps.begin(), lamps.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    int maxLamps = std::clamp(plan_.quality.maxPointLights, 0, 8);
-    for (size_t i = 0; i < lamps.size() && static_cast<int>(i) < maxLamps; ++i) {
-      Light* l = lamps[i].second;
-      v.pointLights.push_back({l->GetTransform().Position(), Premultiply(l->color, l->intensity), l->range});
-    }
+    PlanLamps(v, frustum);
     plan_.views.push_back(std::move(v));
   }
+  return cams;
+}
 
-  // Shadows from the sun around what the last camera (the one on top) looks at.
-  if (sun && sun->shadows && plan_.quality.shadowMapSize > 0 && !plan_.views.empty()) {
-    const ViewPlan& v = plan_.views.back();
-    Vec3 forward = cams.back()->GetTransform().Forward();
-    const float half = 14.0f, depthRange = 40.0f;
-    Vec3 centre = v.eye + forward * (half * 0.5f);
-    Quat rot = Quat::LookRotation(plan_.sunDirection, std::fabs(plan_.sunDirection.y) > 0.99f ? Vec3{0, 0, 1} : Vec3::Up());
-    Mat4 lightWorld = Mat4::TRS(centre - plan_.sunDirection * (depthRange * 0.5f), rot, Vec3::One());
-    Mat4 lightView = Mat4::Scaling({1, 1, -1}) * lightWorld.Inverse();
-    // Snap the centre to whole shadow texels so edges do not crawl as the camera moves.
-    float texel = 2 * half / static_cast<float>(plan_.quality.shadowMapSize);
-    Vec3 origin = lightView.TransformPoint({0, 0, 0});
-    Vec3 snapped{std::floor(origin.x / texel) * texel, std::floor(origin.y / texel) * texel, origin.z};
-    lightView = Mat4::Translation(snapped - origin) * lightView;
-    Mat4 proj = Mat4::Orthographic(-half, half, -half, half, 0.1f, depthRange);
-    plan_.shadow.enabled = true;
-    plan_.shadow.lightViewProjection = proj * lightView;
-    plan_.shadow.mapSize = plan_.quality.shadowMapSize;
-    plan_.shadow.soft = plan_.quality.softShadows;
-    Frustum lightFrustum(plan_.shadow.lightViewProjection);
-    for (uint32_t i = 0; i < plan_.items.size(); ++i)
-      if (plan_.items[i].castShadows && lightFrustum.Sees(plan_.items[i].bounds)) plan_.shadow.casters.push_back(i);
+void Renderer::PlanLamps(ViewPlan& v, const Frustum& frustum) const {
+  // The nearest lamps whose light reaches into view.
+  std::vector<std::pair<float, Light*>> lamps;
+  for (Light* l : lights_) {
+    if (l->type != LightType::Point || !l->IsActiveAndEnabled() || l->intensity <= 0) continue;
+    Vec3 p = l->GetTransform().Position();
+    Bounds reach;
+    reach.Add(p - Vec3::One() * l->range);
+    reach.Add(p + Vec3::One() * l->range);
+    if (!frustum.Sees(reach)) continue;
+    lamps.push_back({(p - v.eye).Length() - l->range, l});
   }
+  std::stable_sort(lamps.begin(), lamps.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  int maxLamps = std::clamp(plan_.quality.maxPointLights, 0, 8);
+  for (size_t i = 0; i < lamps.size() && static_cast<int>(i) < maxLamps; ++i) {
+    Light* l = lamps[i].second;
+    v.pointLights.push_back({l->GetTransform().Position(), Premultiply(l->color, l->intensity), l->range});
+  }
+}
 
-  stats_ = RenderStats{};
-  stats_.staticBatches = liveBatches;
-  stats_.renderWidth = plan_.renderWidth;
-  stats_.renderHeight = plan_.renderHeight;
-  for (char s : seen)
-    if (!s) ++stats_.culled;
+void Renderer::PlanShadows(const Camera& top) {
+  // Shadows from the sun around what the last camera (the one on top) looks at.
+  const ViewPlan& v = plan_.views.back();
+  Vec3 forward = top.GetTransform().Forward();
+  const float half = 14.0f, depthRange = 40.0f;
+  Vec3 centre = v.eye + forward * (half * 0.5f);
+  Quat rot = Quat::LookRotation(plan_.sunDirection, std::fabs(plan_.sunDirection.y) > 0.99f ? Vec3{0, 0, 1} : Vec3::Up());
+  Mat4 lightWorld = Mat4::TRS(centre - plan_.sunDirection * (depthRange * 0.5f), rot, Vec3::One());
+  Mat4 lightView = Mat4::Scaling({1, 1, -1}) * lightWorld.Inverse();
+  // Snap the centre to whole shadow texels so edges do not crawl as the camera moves.
+  float texel = 2 * half / static_cast<float>(plan_.quality.shadowMapSize);
+  Vec3 origin = lightView.TransformPoint({0, 0, 0});
+  Vec3 snapped{std::floor(origin.x / texel) * texel, std::floor(origin.y / texel) * texel, origin.z};
+  lightView = Mat4::Translation(snapped - origin) * lightView;
+  Mat4 proj = Mat4::Orthographic(-half, half, -half, half, 0.1f, depthRange);
+  plan_.shadow.enabled = true;
+  plan_.shadow.lightViewProjection = proj * lightView;
+  plan_.shadow.mapSize = plan_.quality.shadowMapSize;
+  plan_.shadow.soft = plan_.quality.softShadows;
+  Frustum lightFrustum(plan_.shadow.lightViewProjection);
+  for (uint32_t i = 0; i < plan_.items.size(); ++i)
+    if (plan_.items[i].castShadows && lightFrustum.Sees(plan_.items[i].bounds)) plan_.shadow.casters.push_back(i);
 }
 
 void Renderer::OnRender(Scene& scene) {
@@ -402,7 +325,7 @@ void Renderer::OnShutdown(Scene&) {
   lights_.clear();
   particles_.clear();
   overlays_.clear();
-  batches_.clear();
+  batches_->Clear();
 }
 
 // --- Overlays and 2D ------------------------------------------------------------------------------

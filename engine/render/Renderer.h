@@ -33,6 +33,8 @@ class MeshRenderer;
 class Light;
 class ParticleEffect;
 class Renderer;
+class StaticBatches;
+struct Frustum;
 
 struct OverlayViewport {
   int width = 0, height = 0;  // screen pixels the overlay draws in (origin bottom-left)
@@ -118,14 +120,20 @@ class Renderer : public Subsystem {
   void OnShutdown(Scene& scene) override;
 
  private:
-  struct Batch;
+  // The frame plan, step by step.
   void BuildPlan(Scene& scene);
-  void RebuildBatch(size_t index);
+  void PlanScreen(Scene& scene);
+  int PlanSurfaces();  // the live static batches
+  Light* PlanSun();
+  std::vector<Camera*> PlanViews(std::vector<char>& seen);  // the cameras drawn, in order
+  void PlanLamps(ViewPlan& view, const Frustum& frustum) const;
+  void PlanShadows(const Camera& top);
   void ScanScene(Scene& scene);
   const MaterialLibrary& Library() const;
 
   std::unique_ptr<RenderBackend> backend_;
   RenderOptions options_;
+  std::unique_ptr<StaticBatches> batches_;
   std::unique_ptr<MaterialLibrary> ownLibrary_;
   int quality_ = 3;
   RenderEnvironment environment_;
@@ -143,9 +151,6 @@ class Renderer : public Subsystem {
   std::vector<Light*> lights_;
   std::vector<ParticleEffect*> particles_;
   std::vector<std::pair<int, RenderOverlay*>> overlays_;
-  std::vector<std::unique_ptr<Batch>> batches_;
-  std::vector<size_t> dirtyBatches_;
-  bool batched_ = false;
   bool scanned_ = false;
   Scene* scene_ = nullptr;
 };

@@ -1,4 +1,5 @@
-// Usage analytics. The game reports a handful of events (a level started, a level completed); on desktop
+// Usage analytics. The game reports a handful of events by its own names (a level started, a level
+// completed); on desktop
 // each event becomes one JSON line in a file in the preference folder, and every event is also kept in
 // memory so tests can read what was sent. Phones plug their own provider in behind the same class by
 // overriding Send(). Main thread only; nothing comes back to the game.
@@ -36,9 +37,5 @@ class Analytics : public Subsystem {
   std::string file_;
   std::vector<AnalyticsEvent> events_;
 };
-
-// The two events the game sends.
-inline constexpr const char* kLevelStartEvent = "level_start";
-inline constexpr const char* kLevelCompleteEvent = "level_complete";
 
 }  // namespace nl

@@ -102,4 +102,11 @@ Rect RectTransform::ScreenRect() const { return LayoutOf(Object()).ScreenBounds(
 
 bool RectTransform::ContainsScreenPoint(Vec2 pixels) const { return LayoutOf(Object()).Contains(pixels); }
 
+std::optional<Rect> IntersectClip(std::optional<Rect> a, const Rect& b) {
+  if (!a) return b;
+  float x0 = std::max(a->x, b.x), y0 = std::max(a->y, b.y);
+  float x1 = std::min(a->x + a->width, b.x + b.width), y1 = std::min(a->y + a->height, b.y + b.height);
+  return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
 }  // namespace nl

@@ -9,6 +9,8 @@
 // used under a canvas). Values are read on demand; nothing is cached. Main thread only.
 #pragma once
 
+#include <optional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/UiMatrix.h"
@@ -63,5 +65,8 @@ UiLayout CanvasLayout(const Canvas& canvas, Vec2 screen);
 UiLayout ChildLayout(const SceneObject& child, const UiLayout& parent);
 // The layout of any object, walking up to its layer (or the screen when it has none).
 UiLayout LayoutOf(const SceneObject& object);
+
+// A clip rectangle (screen pixels) narrowed to `r`; no clip yet: `r`.
+std::optional<Rect> IntersectClip(std::optional<Rect> clip, const Rect& r);
 
 }  // namespace nl

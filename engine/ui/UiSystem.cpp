@@ -13,28 +13,14 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiDrawListBuilder.h"
+#include "engine/ui/UiHitTest.h"
 
 namespace nl {
 
 namespace {
 
-std::optional<Rect> Intersect(std::optional<Rect> a, const Rect& b) {
-  if (!a) return b;
-  float x0 = std::max(a->x, b.x), y0 = std::max(a->y, b.y);
-  float x1 = std::min(a->x + a->width, b.x + b.width), y1 = std::min(a->y + a->height, b.y + b.height);
-  return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
-bool Inside(const std::optional<Rect>& clip, Vec2 p) { return !clip || clip->Contains(p); }
-
 }  // namespace
-
-Rect UiDrawCommand::Bounds() const {
-  UiLayout l;
-  l.toPixels = toPixels;
-  l.rect = rect;
-  return l.ScreenBounds();
-}
 
 UiSystem::UiSystem(Scene& scene, std::unique_ptr<UiRenderer> renderer, std::unique_ptr<Fonts> fonts)
     : scene_(scene), renderer_(std::move(renderer)), fonts_(std::move(fonts)) {}
@@ -66,54 +52,16 @@ void UiSystem::FollowScreen() {
     screen_ = {static_cast<float>(p->ScreenWidth()), static_cast<float>(p->ScreenHeight())};
 }
 
-// ---- hit-testing ---------------------------------------------------------------------------------
-
-UiHit UiSystem::HitIn(SceneObject& o, const UiLayout& layout, Vec2 p, std::optional<Rect> clip) {
-  std::optional<Rect> childClip = clip;
-  if (o.GetComponent<RectMask>()) childClip = Intersect(clip, layout.ScreenBounds());
-  const auto& children = o.Children();
-  for (size_t i = children.size(); i-- > 0;) {
-    SceneObject* c = children[i];
-    if (!c->ActiveSelf() || c->IsBeingDestroyed() || c->GetComponent<Canvas>()) continue;
-    if (UiHit h = HitIn(*c, ChildLayout(*c, layout), p, childClip)) return h;
-  }
-  const auto& comps = o.Components();
-  for (size_t i = comps.size(); i-- > 0;) {
-    auto* g = dynamic_cast<Graphic*>(comps[i].get());
-    if (!g || !g->Enabled() || !g->raycastTarget || g->Alpha() <= 0) continue;
-    if (Inside(clip, p) && layout.Contains(p)) return {g, &o};
-    // An open dialog's backdrop takes every touch beside the dialog.
-    if (auto* img = dynamic_cast<Image*>(g); img && img->HasBackdrop()) return {g, &o};
-  }
-  return {};
-}
+// ---- hit-testing (engine/ui/UiHitTest.h) ---------------------------------------------------------------------------------
 
 UiHit UiSystem::HitTest(Vec2 p) {
   const auto& list = Canvases();
   for (size_t i = list.size(); i-- > 0;) {
     Canvas* c = list[i];
     if (!c->HitTests()) continue;
-    if (UiHit h = HitIn(c->Object(), CanvasLayout(*c, screen_), p, std::nullopt)) return h;
+    if (UiHit h = HitTestLayer(*c, screen_, p)) return h;
   }
   return {};
-}
-
-Selectable* UiSystem::SelectableFor(SceneObject* o) const {
-  for (; o; o = o->Parent()) {
-    for (auto& c : o->Components())
-      if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->IsActiveAndEnabled()) return s;
-    if (o->GetComponent<Canvas>()) break;
-  }
-  return nullptr;
-}
-
-Component* UiSystem::DragHandlerFor(SceneObject* o) const {
-  for (; o; o = o->Parent()) {
-    for (auto& c : o->Components())
-      if (dynamic_cast<UiDragHandler*>(c.get()) && c->IsActiveAndEnabled()) return c.get();
-    if (o->GetComponent<Canvas>()) break;
-  }
-  return nullptr;
 }
 
 Selectable* UiSystem::SelectableAt(Vec2 p) {
@@ -342,135 +290,16 @@ void UiSystem::OnPollInput(Scene& scene) {
 
 // ---- drawing -------------------------------------------------------------------------------------
 
-void UiSystem::Emit(SceneObject& o, const UiLayout& layout, std::optional<Rect> clip, const std::string& layerName) {
-  for (auto& c : o.Components()) {
-    if (auto* s = dynamic_cast<ScrollRect*>(c.get()); s && s->IsActiveAndEnabled()) s->Sync();
-    if (auto* s = dynamic_cast<Selectable*>(c.get())) s->UpdateTint();
-  }
-  for (auto& c : o.Components()) {
-    auto* g = dynamic_cast<Graphic*>(c.get());
-    if (!g || !g->Enabled()) continue;
-    UiDrawCommand cmd;
-    cmd.object = o.Name();
-    cmd.layer = layerName;
-    cmd.toPixels = layout.toPixels;
-    cmd.rect = layout.rect;
-    cmd.color = g->FinalColor();
-    cmd.clip = clip;
-    if (auto* img = dynamic_cast<Image*>(g)) {
-      if (img->HasBackdrop() && layout.canvas)
-        list_.push_back(BackdropCommand(*img, CanvasLayout(*layout.canvas, screen_), layerName));
-      cmd.kind = UiDrawCommand::Kind::Image;
-      cmd.sprite = img->sprite.name;
-      cmd.type = img->type;
-      if (img->type == ImageType::Simple && img->preserveAspect && !img->sprite.Empty()) {
-        float side = std::min(cmd.rect.width, cmd.rect.height);
-        cmd.rect = {cmd.rect.x + (cmd.rect.width - side) / 2, cmd.rect.y + (cmd.rect.height - side) / 2, side, side};
-      }
-      if (img->type == ImageType::Sliced) {
-        const SpriteInfo* info = FindSprite(img->sprite.name);
-        float b = info ? info->border / std::max(1e-3f, img->pixelsPerUnitMultiplier) : 0;
-        cmd.border = std::min({b, cmd.rect.width / 2, cmd.rect.height / 2});
-        if (cmd.border <= 0) cmd.type = ImageType::Simple;
-      }
-      cmd.fillMethod = img->fillMethod;
-      cmd.fillOrigin = img->fillOrigin;
-      cmd.fillClockwise = img->fillClockwise;
-      cmd.fillAmount = Clamp01(img->fillAmount);
-      if (img->type == ImageType::Filled && cmd.fillAmount <= 0) continue;
-      list_.push_back(std::move(cmd));
-    } else if (auto* text = dynamic_cast<Text*>(g)) {
-      if (text->text.empty()) continue;
-      cmd.kind = UiDrawCommand::Kind::Text;
-      float s = layout.scale;
-      cmd.text = text->KeyAt(s, layout.rect.width * s, layout.rect.height * s, *fonts_);
-      cmd.textPixels = fonts_->Measure(cmd.text);
-      float w = cmd.textPixels.x / s, h = cmd.textPixels.y / s;
-      const Rect& r = layout.rect;
-      int ha = static_cast<int>(HorizontalOf(text->alignment)), va = VerticalOf(text->alignment);
-      float x = ha == 0 ? r.x : ha == 1 ? r.x + (r.width - w) / 2 : r.x + r.width - w;
-      float y = va == 0 ? r.y + r.height - h : va == 1 ? r.y + (r.height - h) / 2 : r.y;
-      cmd.rect = {x, y, w, h};
-      EmitOutline(*text, cmd);
-      list_.push_back(std::move(cmd));
-    }
-  }
-}
-
-// Eight copies of the text in the outline colour around it, under the text itself.
-void UiSystem::EmitOutline(const Text& text, const UiDrawCommand& cmd) {
-  if (text.outlineColor.a <= 0 || text.outlineWidth <= 0) return;
-  const float d = text.outlineWidth;
-  for (int dx = -1; dx <= 1; ++dx)
-    for (int dy = -1; dy <= 1; ++dy) {
-      if (dx == 0 && dy == 0) continue;
-      UiDrawCommand copy = cmd;
-      copy.rect.x += dx * d;
-      copy.rect.y += dy * d;
-      copy.color = text.outlineColor;
-      copy.color.a *= cmd.color.a;
-      list_.push_back(std::move(copy));
-    }
-}
-
 const UiDrawList& UiSystem::BuildDrawList() {
   uint64_t frame = scene_.GetClock().FrameCount();
   if (listFrame_ == frame) return list_;
   listFrame_ = frame;
   list_.clear();
   FollowScreen();
-  InputField* focused = Focused();
-  for (Canvas* c : Canvases()) {
-    if (!c->Draws()) continue;
-    const std::string& layerName = c->Object().Name();
-    // Depth first, parents before children; nested layers draw on their own.
-    struct Walker {
-      UiSystem& ui;
-      const std::string& layer;
-      InputField* focused;
-      void Visit(SceneObject& o, const UiLayout& l, std::optional<Rect> clip) {
-        ui.Emit(o, l, clip, layer);
-        std::optional<Rect> childClip = clip;
-        if (o.GetComponent<RectMask>()) childClip = Intersect(clip, l.ScreenBounds());
-        for (SceneObject* child : o.Children()) {
-          if (!child->ActiveSelf() || child->IsBeingDestroyed() || child->GetComponent<Canvas>()) continue;
-          Visit(*child, ChildLayout(*child, l), childClip);
-        }
-        if (focused && &focused->Object() == &o) ui.EmitCaret(*focused, l, clip, layer);
-      }
-    };
-    Walker w{*this, layerName, focused};
-    w.Visit(c->Object(), CanvasLayout(*c, screen_), std::nullopt);
-  }
+  UiDrawListBuilder builder(*fonts_, scene_.GetClock().Now(), list_);
+  for (Canvas* c : Canvases())
+    if (c->Draws()) builder.AddLayer(*c, screen_, Focused());
   return list_;
-}
-
-void UiSystem::EmitCaret(InputField& field, const UiLayout& fieldLayout, std::optional<Rect> clip,
-                         const std::string& layer) {
-  // Blinks twice a second on the game clock.
-  float now = scene_.GetClock().Now();
-  if (now - 0.5f * static_cast<float>(static_cast<int>(now / 0.5f)) >= 0.25f) return;
-  UiDrawCommand cmd;
-  cmd.kind = UiDrawCommand::Kind::Caret;
-  cmd.object = field.Object().Name();
-  cmd.layer = layer;
-  cmd.clip = clip;
-  Text* t = field.textComponent.Get();
-  UiLayout l = t ? LayoutOf(t->Object()) : fieldLayout;
-  float s = l.scale;
-  int px = t ? t->KeyAt(s, l.rect.width * s, l.rect.height * s, *fonts_).pixelSize : 24;
-  float lineH = static_cast<float>(fonts_->LineHeight(px)) / s;
-  float w = 0;
-  if (t && !t->text.empty()) w = fonts_->Measure(t->KeyAt(s, l.rect.width * s, l.rect.height * s, *fonts_)).x / s;
-  const Rect& r = l.rect;
-  TextAlign a = t ? t->alignment : TextAlign::MiddleLeft;
-  int ha = static_cast<int>(HorizontalOf(a)), va = VerticalOf(a);
-  float x = ha == 0 ? r.x + w : ha == 1 ? r.x + (r.width + w) / 2 : r.x + r.width;
-  float y = va == 0 ? r.y + r.height - lineH : va == 1 ? r.y + (r.height - lineH) / 2 : r.y;
-  cmd.toPixels = l.toPixels;
-  cmd.rect = {x + 1 / s, y, 2 / s, lineH};
-  cmd.color = t ? t->FinalColor() : Color::Black();
-  list_.push_back(std::move(cmd));
 }
 
 void UiSystem::DrawOverlay() {

@@ -22,6 +22,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Subsystem.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiHitTest.h"
 #include "engine/ui/Fonts.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -32,14 +33,7 @@ class Graphic;
 class Selectable;
 class InputField;
 class UiDragHandler;
-class Text;
 struct UiLayout;
-
-struct UiHit {
-  Graphic* graphic = nullptr;
-  SceneObject* object = nullptr;
-  explicit operator bool() const { return graphic != nullptr; }
-};
 
 class UiSystem : public Subsystem {
  public:
@@ -106,12 +100,6 @@ class UiSystem : public Subsystem {
   void UpdateKeyboard(Selectable* pressed, bool press);
   void UpdateFocusedField();
   void SyncScrollViews();
-  UiHit HitIn(SceneObject& o, const UiLayout& layout, Vec2 p, std::optional<Rect> clip);
-  void Emit(SceneObject& o, const UiLayout& layout, std::optional<Rect> clip, const std::string& layer);
-  void EmitOutline(const Text& text, const UiDrawCommand& cmd);
-  void EmitCaret(InputField& field, const UiLayout& layout, std::optional<Rect> clip, const std::string& layer);
-  Selectable* SelectableFor(SceneObject* o) const;
-  Component* DragHandlerFor(SceneObject* o) const;
 
   Scene& scene_;
   std::unique_ptr<UiRenderer> renderer_;

@@ -12,6 +12,10 @@
 #include "game/house/SpintosDoorTrigger.h"
 #include "game/house/StalasTrigger.h"
 #include "game/house/TrapManager.h"
+#include "game/house/TriggerPauseEndAnimation.h"
+#include "game/house/TriggerSpastai.h"
+#include "game/house/TriggerSpastaiGameOver.h"
+#include "game/house/TriggerTrap.h"
 
 namespace nl::game {
 
@@ -23,6 +27,10 @@ void RegisterHouseModule(ComponentRegistry& registry) {
   registry.Register<SpastaiManager>("SpastaiManager", &SpastaiManager::Describe);
   registry.Register<SecretMygtukas>("SecretMygtukas", &SecretMygtukas::Describe);
   registry.Register<SeifasTrigger>("SeifasTrigger", &SeifasTrigger::Describe);
+  registry.Register<TriggerTrap>("TriggerTrap", &TriggerTrap::Describe);
+  registry.Register<TriggerSpastai>("TriggerSpastai");
+  registry.Register<TriggerSpastaiGameOver>("TriggerSpastaiGameOver");
+  registry.Register<TriggerPauseEndAnimation>("TriggerPauseEndAnimation", &TriggerPauseEndAnimation::Describe);
   registry.Register<StalasTrigger>("StalasTrigger", &StalasTrigger::Describe);
   registry.Register<SpintosDoorTrigger>("SpintosDoorTrigger", &SpintosDoorTrigger::Describe);
   registry.Register<LiukasTriger>("LiukasTriger", &LiukasTriger::Describe);

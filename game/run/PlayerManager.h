@@ -241,8 +241,32 @@ class PlayerManager : public ComponentOf<PlayerManager> {
   void SetSeifasPosition();
   // Empties the typed code and its display.
   void TruncateSeifoKodas();
+  // Appends a typed key ("0" to "9") to the code and shows it.
+  void SetSeifoKodas(const std::string& symbol);
+  // "#": the right code opens the safe and closes the keypad; anything else clears the display.
+  void CheckCode();
 
   // Lock-picking and trap placing (PlayerManagerLockpick.cpp).
+  void StartUnlocking();
+  // Stops picking and loses the progress.
+  void ResetUnlockingProgress();
+  // One frame of lock-picking; the first frame that finds the fill full opens door doorUnlockingNo.
+  void Unlocking();
+  bool HasLockpick() const { return hasLockpick; }
+  // Remembers `doorNo` as the door to pick and says whether it is unlocked (2, 24 and 30 only).
+  bool DoorUnlocked(int doorNo);
+  void SetTrapActive();
+  void UnSetTrapActive();
+  // Stops aiming (the trap stays where it was last put) and starts filling the trap progress.
+  void StartTraping();
+  void ResetTrapingProgress();
+  // One frame of trap setting; the first frame that finds the fill full arms the trap.
+  void Traping();
+  // Fill gained per second of holding (a full hold takes 2.5 s).
+  static constexpr float kProgressPerSecond = 0.4f;
+  // The trap-aiming ray's reach (metres) and the height the trap stands above the aimed point.
+  static constexpr float kTrapReach = 3.0f;
+  static constexpr float kTrapLift = 0.285f;
 
  private:
   // Each part of the run describes its own operations in its own file.
@@ -265,6 +289,9 @@ class PlayerManager : public ComponentOf<PlayerManager> {
   SceneObject* PlaceItem(std::string_view tag, std::string_view prefix, float lo, float hi, const Vec3& local);
   // Steps 4 to 6 of the per-frame step: lock-picking, trap aiming and trap setting.
   void LockpickStep();
+  void AimTrap();
+  // Advances a progress fill by one frame; true when it was already full (the hold is complete).
+  bool AdvanceProgress(Image* fill);
   void ApplyCalibrationLevel(int level);
   void CalibrationStep();
   void SampleFrame(float frameSeconds);

@@ -90,10 +90,23 @@ class GameplayControls : public ComponentOf<GameplayControls> {
 
   // The note view and the safe's keypad (GameplayControlsKeypad.cpp).
   void ShowPopierelis();
+  void HidePopierelis();
   void ShowSeifasCode();
+  void HideSeifasCode();
+  // On a keypad key's own component: the key's symbol is its object's name without "Button".
+  void ClickSeifasButton();
 
   // Lock-picking and traps (GameplayControlsLockpick.cpp).
   void ShowUnlock();
+  void HideUnlock();
+  void OnClickUnlock();
+  void OnReleaseUnlock();
+  void ShowTrap();
+  void HideTrap();
+  // The trap button: with a trap in stock starts aiming, otherwise says "No traps.".
+  void OnClickTrap();
+  void OnClickTraping();
+  void OnReleaseTraping();
 
   // The menu's dialogs: quit, settings, More Games, links (GameplayControlsDialogs.cpp). The links'
   // addresses come from the game's links file (game/common/Links.h), never from the level.

@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/services/Analytics.h"
+#include "game/common/AnalyticsEvents.h"
 #include "engine/ui/Canvas.h"
 #include "game/common/SceneAccess.h"
 #include "game/run/RunModule.h"

@@ -67,7 +67,7 @@ void MenuManager::SetUpScreen() {
   }
   const Size lowered = LoweredResolution(currentScreenWidth, currentScreenHeight);
   if (lowered != Size{currentScreenWidth, currentScreenHeight})
-    platform->SetResolution(lowered.width, lowered.height, true);
+    platform->SetResolution(lowered.width, lowered.height);
 }
 
 void MenuManager::Start() {

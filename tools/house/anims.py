@@ -72,3 +72,22 @@ def capture():
         ],
         "default": "Idle",
     }
+
+
+def trap_jaws(degrees, seconds):
+    """A jaw trap: lying open until the trigger "Spring", then both jaws swing up about the hinge line
+    (x) to meet over the middle, and stay shut."""
+    clip = {"length": seconds, "tracks": [
+        {"target": "Nasrai1", "rotation": [[0, 0, 0, 0], [seconds, degrees, 0, 0]], "interp": "linear",
+         "relative": True},
+        {"target": "Nasrai2", "rotation": [[0, 0, 0, 0], [seconds, -degrees, 0, 0]], "interp": "linear",
+         "relative": True}]}
+    return {
+        "parameters": {"Spring": "trigger"},
+        "clips": {"Snap": clip},
+        "states": [
+            {"name": "Set", "transitions": [{"to": "Snapped", "trigger": "Spring"}]},
+            {"name": "Snapped", "clip": "Snap"},
+        ],
+        "default": "Set",
+    }

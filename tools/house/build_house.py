@@ -4,11 +4,17 @@
   assets/levels/house.json            layers, prefabs and the ordered list of files the level is made of
   assets/levels/house/*.json          the building, its furniture, its mechanisms, the actors
   assets/levels/prefabs/*.json        doors and gates
-  assets/ui/*.json                    the seven UI layers (1280 x 720 reference)
+  assets/ui/*.json                    the seven UI layers (1280 x 720 reference) and the button bindings
 
-Run from anywhere: python3 tools/house/build_house.py
+Bindings are kept only for the operations the game registers, so the output depends on one game:
+name its operation list (--operations FILE, as `nightlatch --list-operations` prints it) or the game
+itself (--game BIN; default build/app/nightlatch, or $NIGHTLATCH_BIN). The game's own patch files
+(assets/levels/game/, assets/text/attach.json) are read from the checkout whatever --out says.
+
+Run from anywhere: python3 tools/house/build_house.py [--game BIN | --operations FILE] [--out DIR]
 """
 
+import argparse
 import json
 import os
 import sys
@@ -18,6 +24,7 @@ sys.path.insert(0, HERE)
 
 import anchors  # noqa: E402
 import anims  # noqa: E402
+import escape  # noqa: E402
 import game_links  # noqa: E402
 import furnish  # noqa: E402
 import mechanisms as M  # noqa: E402
@@ -26,7 +33,6 @@ import ui  # noqa: E402
 from level import LAYERS, Obj  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-LEVELS = os.path.join(ROOT, "assets", "levels")
 
 
 def write(path, data, compact=False):
@@ -97,12 +103,29 @@ def place_items(furn):
     find(furn, "SpintaLentynu3").child(pick)
 
 
-def main():
-    known = game_links.known_operations()
+def parse_args(argv):
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    src = ap.add_mutually_exclusive_group()
+    src.add_argument("--operations", metavar="FILE", help="the game's operation list, one Class.Operation a line")
+    src.add_argument("--game", metavar="BIN", help="ask this built game for its operations (default: %(default)s)",
+                     default=os.environ.get("NIGHTLATCH_BIN") or os.path.join(ROOT, "build", "app", "nightlatch"))
+    ap.add_argument("--out", metavar="DIR", default=os.path.join(ROOT, "assets"),
+                    help="the assets folder to write into (default: the checkout's, %(default)s)")
+    return ap.parse_args(argv)
+
+
+def main(argv=None):
+    args = parse_args(argv)
+    try:
+        known = game_links.read_operations(args.operations) if args.operations else game_links.game_operations(args.game)
+    except (OSError, RuntimeError) as e:
+        sys.exit("build_house: %s" % e)
     anims.KNOWN = known
+    assets = os.path.abspath(args.out)
+    levels = os.path.join(assets, "levels")
 
     prefabs = M.door_prefabs()
-    struct = structure.build_structure()
+    struct = structure.build_structure() + [escape.yard_trap_floor()]
     furn = furnish.build_furnishings()
     place_items(furn)
     mech = [M.door_instances(), M.hatches(), M.safe(), M.safe_spots(), M.zones(), M.trap_corridor(), M.secret_button(),
@@ -112,17 +135,17 @@ def main():
     actors = [Obj("Internal", tag="Internal"), M.settings(), M.moon(), M.sky(), M.player(), M.ghost(), M.menu_camera()]
     strip_events(struct + furn + mech + actors, prefabs, game_links.patched_classes())
     for name, obj in prefabs.items():
-        write(os.path.join(LEVELS, "prefabs", "%s.json" % name), obj.json())
+        write(os.path.join(levels, "prefabs", "%s.json" % name), obj.json())
 
-    write(os.path.join(LEVELS, "house", "building.json"), compact=True, data={"objects": [o.json() for o in struct]})
-    write(os.path.join(LEVELS, "house", "furniture.json"), compact=True, data={"objects": [o.json() for o in furn]})
-    write(os.path.join(LEVELS, "house", "mechanisms.json"), compact=True, data={"objects": [o.json() for o in mech]})
-    write(os.path.join(LEVELS, "house", "actors.json"), {"objects": [o.json() for o in actors]})
+    write(os.path.join(levels, "house", "building.json"), compact=True, data={"objects": [o.json() for o in struct]})
+    write(os.path.join(levels, "house", "furniture.json"), compact=True, data={"objects": [o.json() for o in furn]})
+    write(os.path.join(levels, "house", "mechanisms.json"), compact=True, data={"objects": [o.json() for o in mech]})
+    write(os.path.join(levels, "house", "actors.json"), {"objects": [o.json() for o in actors]})
 
     screens = anchors.anchor_screens(ui.build_screens())
     for name, objs in screens.items():
-        write(os.path.join(ROOT, "assets", "ui", "%s.json" % name), {"objects": [o.json() for o in objs]})
-    write(os.path.join(ROOT, "assets", "ui", "bindings.json"),
+        write(os.path.join(assets, "ui", "%s.json" % name), {"objects": [o.json() for o in objs]})
+    write(os.path.join(assets, "ui", "bindings.json"),
           {"patches": game_links.filter_bindings(ui.bindings(), known)})
 
     house = {
@@ -132,7 +155,7 @@ def main():
                    + ["../ui/%s.json" % name for name in screens]
                    + game_links.patch_files() + ["../ui/bindings.json"],
     }
-    write(os.path.join(LEVELS, "house.json"), house)
+    write(os.path.join(levels, "house.json"), house)
 
 
 if __name__ == "__main__":

@@ -27,7 +27,7 @@ def ground_floor():
     g.child(zones)
     g.child(room(
         "BaldaiPrieangis",
-        place(F.dresser("Konsole", 1.0, 0.8, 0.38, rows=1, interiors=["Stalcius1"], top_items=False), -1.25, Y0, 5.0, 90),
+        place(F.dresser("Konsole", 1.0, 0.8, 0.38, rows=3, interiors=["Stalcius1"], top_items=False), -1.25, Y0, 5.0, 90),
         place(F.painting("Veidrodis", 0.6, 0.8, (0.45, 0.55, 0.6)), -1.43, Y0 + 1.55, 5.0, 90),
         place(F.bench("Suolelis"), 1.2, Y0, 4.9, 270),
         place(F.rug("PrieangioKilimas", 1.6, 2.6, [0.45, 0.15, 0.12]), 0.0, Y0, 3.6),

@@ -24,26 +24,25 @@ def patch_files():
     return out
 
 
-def known_operations():
-    """Every Class.Operation the built game registers, or None when no build is found."""
-    exe = os.environ.get("NIGHTLATCH_BIN")
-    if not exe:
-        # The most recently built game in any build folder of the checkout.
-        import glob
-        found = sorted(glob.glob(os.path.join(ROOT, "build*", "app", "nightlatch")), key=os.path.getmtime)
-        exe = found[-1] if found else None
-    if not exe or not os.path.exists(exe):
-        return None
+def read_operations(path):
+    """The Class.Operation names in a file written by `nightlatch --list-operations` (one a line)."""
+    with open(path, encoding="utf-8") as f:
+        return set(f.read().split())
+
+
+def game_operations(exe):
+    """Every Class.Operation the game at `exe` registers; raises with the reason when it cannot tell."""
+    if not os.path.isfile(exe):
+        raise RuntimeError("no game at %s (build it first: make build)" % exe)
     with tempfile.TemporaryDirectory() as prefs:
         run = subprocess.run([exe, "--list-operations", "--prefs", prefs], capture_output=True, text=True)
-    return set(run.stdout.split()) if run.returncode == 0 else None
+    if run.returncode != 0:
+        raise RuntimeError("%s --list-operations failed (%d): %s" % (exe, run.returncode, run.stderr.strip()))
+    return set(run.stdout.split())
 
 
 def filter_bindings(patches, known):
     """Drops bindings to operations the game does not register yet; says which on stderr."""
-    if known is None:
-        print("game_links: no built nightlatch found (set NIGHTLATCH_BIN); bindings not filtered", file=sys.stderr)
-        return patches
     dropped = []
     for target, change in patches.items():
         for cls, fields in change.get("components", {}).items():

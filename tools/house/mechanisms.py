@@ -487,24 +487,47 @@ def secret_button():
 
 
 def trap_template():
-    """The trap the player sets: copies of it are made for every trap in stock. Its box is the spring
-    volume (off until armed); its first child carries the effect the spring plays."""
+    """The trap the player sets: copies of it are made for every trap in stock. Its origin stands 0.285
+    above the floor it is laid on. A jaw trap: a round base with a brass pressure pan, two toothed jaws
+    lying open on hinges across the middle, springs at their ends and a chain to a stake. Its box is the
+    spring volume (off until armed); when the ghost walks in, the jaws snap shut ("Spring") with their
+    sound, and the first child's sparks fly."""
     t = Obj("TrapOriginal", (0, -40, 0), tag="trapOriginal")
     t.add("BoxCollider", dict(box_collider([0.7, 0.6, 0.7], center=[0, 0.0, 0], trigger=True), enabled=False))
-    fx = Obj("TrapParticles", (0, 0.1, 0))
+    fx = Obj("TrapParticles", (0, -0.12, 0))
     fx.add("ParticleEffect", {"playOnAwake": False, "looping": True, "rate": 60, "maxParticles": 220,
                               "lifetime": 1.2, "startSpeed": 0.5, "startSize": 0.12, "endSize": 0.04,
                               "startColor": [1.0, 0.8, 0.35, 0.9], "endColor": [0.9, 0.3, 0.1, 0.0],
                               "shapeRadius": 0.35, "gravity": [0, 0.6, 0], "worldSpace": True})
     t.child(fx)
-    base = Obj("Pagrindas", (0, -0.26, 0))
-    base.add("MeshRenderer", mesh_cyl(0.2, 0.03, "dark_metal", [1.1, 1.0, 0.95], segments=20, static=False))
-    t.child(base)
+    floor = -0.285
+    t.child(Obj("Pagrindas", (0, floor + 0.01, 0)).add(
+        "MeshRenderer", mesh_cyl(0.2, 0.02, "dark_metal", [1.1, 1.0, 0.95], segments=24, static=False)))
+    t.child(Obj("Plokstele", (0, floor + 0.027, 0)).add(
+        "MeshRenderer", mesh_cyl(0.075, 0.014, "brass", [1.2, 1.05, 0.85], segments=20, static=False)))
     for side in (-1, 1):
-        jaw = Obj("Nasrai%d" % (1 if side < 0 else 2), (0, -0.22, side * 0.1), rot=(side * 35, 0, 0))
-        jaw.add("MeshRenderer", mesh_box([0.36, 0.015, 0.2], "metal", [0.9, 0.9, 0.95], static=False))
+        # the leaf springs that snap the jaws, one at each end of the hinge line
+        t.child(block("Spyruokle%d" % (1 if side < 0 else 2), (side * 0.245, floor + 0.025, 0), (0.09, 0.03, 0.05),
+                      "metal", [1.0, 1.0, 1.05], solid=False, static=False, shadows=False))
+        # a jaw: a hinge on the base's middle line and a toothed bow lying open on the floor
+        jaw = Obj("Nasrai%d" % (1 if side < 0 else 2), (0, floor + 0.03, 0))
+        jaw.child(block("Lankas", (0, 0, side * 0.185), (0.4, 0.014, 0.022), "metal", [0.95, 0.95, 1.0],
+                        solid=False, static=False, shadows=False))
+        for x in (-0.2, 0.2):
+            jaw.child(block("Petys%d" % (0 if x < 0 else 1), (x, 0, side * 0.095), (0.014, 0.014, 0.19), "metal",
+                            [0.95, 0.95, 1.0], solid=False, static=False, shadows=False))
+        for k in range(7):
+            jaw.child(block("Dantis%d" % k, (-0.15 + k * 0.05, 0.022, side * 0.18), (0.018, 0.032, 0.01), "metal",
+                            [1.1, 1.1, 1.15], solid=False, static=False, shadows=False))
         t.child(jaw)
-    t.child(Obj("Spyruokle", (0, -0.235, 0)).add("MeshRenderer", mesh_cyl(0.05, 0.02, "brass", None, static=False)))
+    for k in range(4):
+        t.child(block("Grandine%d" % k, (0.3 + k * 0.045, floor + 0.008, 0.02 * (k % 2)), (0.04, 0.012, 0.02),
+                      "dark_metal", None, solid=False, static=False, shadows=False))
+    t.child(Obj("Kuolas", (0.5, floor + 0.03, 0.02)).add(
+        "MeshRenderer", mesh_cyl(0.015, 0.06, "dark_metal", None, segments=10, static=False)))
+    t.add("Animator", {"controller": anims.trap_jaws(88, 0.07)})
+    t.add("AudioSource", {"clip": "trap_snap", "volume": 1.0, "spatial": True, "minDistance": 2.0,
+                          "maxDistance": 25.0})
     return t
 
 

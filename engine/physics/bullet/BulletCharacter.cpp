@@ -272,7 +272,7 @@ class Mover {
 
 uint32_t BulletPhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& displacement, Vec3& velocity) {
   SyncDirty();
-  ColliderProxy* p = cc.link_.proxy;
+  ColliderProxy* p = cc.link_.state;
   if (!p) return kCollisionNone;
   ObjectEntry& e = *p->entry;
   SceneObject& o = cc.Object();

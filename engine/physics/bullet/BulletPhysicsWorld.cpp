@@ -202,7 +202,7 @@ void BulletPhysicsWorld::RemoveFromWorld(ObjectEntry& e) {
 }
 
 void BulletPhysicsWorld::Register(Collider& c) {
-  if (c.link_.proxy) return;
+  if (c.link_.state) return;
   ObjectEntry& e = EntryFor(c.Object());
   auto* p = new ColliderProxy;
   p->collider = &c;
@@ -211,14 +211,14 @@ void BulletPhysicsWorld::Register(Collider& c) {
   p->entry = &e;
   p->id = nextId_++;
   e.colliders.push_back(p);
-  c.link_.proxy = p;
-  c.link_.world = &front_;
+  c.link_.state = p;
+  c.link_.owner = &front_;
   e.dirty = true;
   anyDirty_ = true;
 }
 
 void BulletPhysicsWorld::Unregister(Collider& c, bool report) {
-  ColliderProxy* p = c.link_.proxy;
+  ColliderProxy* p = c.link_.state;
   if (!p) return;
   std::vector<TriggerEvent> events;
   DropPairsOf(*p, report, events);
@@ -236,19 +236,19 @@ void BulletPhysicsWorld::Unregister(Collider& c, bool report) {
 }
 
 void BulletPhysicsWorld::Register(Rigidbody& rb) {
-  if (rb.link_.proxy) return;
+  if (rb.link_.state) return;
   ObjectEntry& e = EntryFor(rb.Object());
   if (e.bodyProxy) return;  // one body per object; a second Rigidbody is ignored
   e.bodyProxy = new BodyProxy{&rb, &e};
-  rb.link_.proxy = e.bodyProxy;
-  rb.link_.world = &front_;
+  rb.link_.state = e.bodyProxy;
+  rb.link_.owner = &front_;
   RemoveFromWorld(e);
   e.dirty = true;
   anyDirty_ = true;
 }
 
 void BulletPhysicsWorld::Unregister(Rigidbody& rb) {
-  BodyProxy* bp = rb.link_.proxy;
+  BodyProxy* bp = rb.link_.state;
   if (!bp) return;
   ObjectEntry& e = *bp->entry;
   RemoveFromWorld(e);
@@ -640,7 +640,7 @@ ColliderProxy* BulletPhysicsWorld::ProxyOfShape(const btCollisionObjectWrapper* 
 }
 
 bool BulletPhysicsWorld::Raycast(const Vec3& origin, const Vec3& unitDir, float maxDistance, int mask,
-                                 bool hitTriggers, RawRayHit& out) {
+                                 bool hitTriggers, PhysicsRayHit& out) {
   SyncDirty();
   const float castLength = maxDistance + kRayEndSlack;
   const btVector3 from = ToBt(origin), to = ToBt(origin + unitDir * castLength);
@@ -651,7 +651,7 @@ bool BulletPhysicsWorld::Raycast(const Vec3& origin, const Vec3& unitDir, float 
   if (distance > maxDistance + kRayEndTolerance) return false;
   ColliderProxy* p = ProxyOf(cb.m_collisionObject, cb.m_collisionObject->getUserIndex() == kTagBody ? cb.child : -1);
   if (!p) return false;
-  out.proxy = p;
+  out.collider = p->collider;
   out.point = FromBt(cb.m_hitPointWorld);
   out.normal = FromBt(cb.m_hitNormalWorld.normalized());
   out.distance = std::min(distance, maxDistance);
@@ -691,7 +691,7 @@ void BulletPhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
 }
 
 btRigidBody* BulletPhysicsWorld::BodyOf(const Rigidbody& rb) const {
-  return rb.link_.proxy ? rb.link_.proxy->entry->body.get() : nullptr;
+  return rb.link_.state ? rb.link_.state->entry->body.get() : nullptr;
 }
 
 Vec3 BulletPhysicsWorld::BodyVelocity(const Rigidbody& rb) const {

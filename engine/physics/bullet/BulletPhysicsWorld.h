@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/physics/PhysicsBackend.h"
 #include "engine/core/Math.h"
 #include "engine/core/ObjectHandle.h"
 #include "engine/physics/Collider.h"
@@ -102,39 +103,34 @@ struct ObjectEntry {
   Rigidbody* GetRigidbody() const { return bodyProxy ? bodyProxy->rigidbody : nullptr; }
 };
 
-class BulletPhysicsWorld {
+class BulletPhysicsWorld : public PhysicsBackend {
  public:
   BulletPhysicsWorld(Scene& scene, PhysicsWorld& front);
-  ~BulletPhysicsWorld();
+  ~BulletPhysicsWorld() override;
 
   btDiscreteDynamicsWorld& World() { return *world_; }
   const btDiscreteDynamicsWorld& World() const { return *world_; }
 
-  void Register(Collider& c);
-  void Unregister(Collider& c, bool report);
-  void Register(Rigidbody& rb);
-  void Unregister(Rigidbody& rb);
-  void AddMover(SceneObject& o);
-  void RemoveMover(SceneObject& o);
-  void DetachAll();  // the scene is shutting down: forget every component without callbacks
+  void Register(Collider& c) override;
+  void Unregister(Collider& c, bool report) override;
+  void Register(Rigidbody& rb) override;
+  void Unregister(Rigidbody& rb) override;
+  void AddMover(SceneObject& o) override;
+  void RemoveMover(SceneObject& o) override;
+  void DetachAll() override;  // the scene is shutting down: forget every component without callbacks
 
-  void Step(float dt);
-  void SyncDirty();  // rebuilds entries that changed, before queries
+  void Step(float dt) override;
+  void SyncDirty() override;  // rebuilds entries that changed, before queries
 
-  struct RawRayHit {
-    ColliderProxy* proxy = nullptr;
-    Vec3 point, normal;
-    float distance = 0;
-  };
   bool Raycast(const Vec3& origin, const Vec3& unitDir, float maxDistance, int mask, bool hitTriggers,
-               RawRayHit& out);
-  void OverlapSphere(const Vec3& centre, float radius, int mask, bool hitTriggers, std::vector<Collider*>& out);
-  uint32_t MoveCharacter(CharacterController& cc, const Vec3& displacement, Vec3& velocity);
+               PhysicsRayHit& out) override;
+  void OverlapSphere(const Vec3& centre, float radius, int mask, bool hitTriggers, std::vector<Collider*>& out) override;
+  uint32_t MoveCharacter(CharacterController& cc, const Vec3& displacement, Vec3& velocity) override;
 
-  Vec3 Gravity() const { return gravity_; }
-  void SetGravity(const Vec3& g);
-  void SetLayerCollision(int a, int b, bool collide);
-  bool LayersCollide(int a, int b) const { return (collisionMatrix_[a] >> b) & 1u; }
+  Vec3 Gravity() const override { return gravity_; }
+  void SetGravity(const Vec3& g) override;
+  void SetLayerCollision(int a, int b, bool collide) override;
+  bool LayersCollide(int a, int b) const override { return (collisionMatrix_[a] >> b) & 1u; }
   uint32_t CollisionMask(int layer) const { return collisionMatrix_[layer]; }
 
   // Maps a hit collision object (and compound child index, or -1) back to its collider.
@@ -142,13 +138,13 @@ class BulletPhysicsWorld {
   static ColliderProxy* ProxyOfShape(const btCollisionObjectWrapper* w);
 
   // Backend state for the components.
-  Vec3 BodyVelocity(const Rigidbody& rb) const;
-  void SetBodyVelocity(Rigidbody& rb, const Vec3& v);
-  Vec3 BodyAngularVelocity(const Rigidbody& rb) const;
-  void SetBodyAngularVelocity(Rigidbody& rb, const Vec3& w);
-  void AddBodyForce(Rigidbody& rb, const Vec3& force, const Vec3* worldPoint, int mode);
-  bool BodySleeping(const Rigidbody& rb) const;
-  void WakeBody(Rigidbody& rb);
+  Vec3 BodyVelocity(const Rigidbody& rb) const override;
+  void SetBodyVelocity(Rigidbody& rb, const Vec3& v) override;
+  Vec3 BodyAngularVelocity(const Rigidbody& rb) const override;
+  void SetBodyAngularVelocity(Rigidbody& rb, const Vec3& w) override;
+  void AddBodyForce(Rigidbody& rb, const Vec3& force, const Vec3* worldPoint, int mode) override;
+  bool BodySleeping(const Rigidbody& rb) const override;
+  void WakeBody(Rigidbody& rb) override;
 
  private:
   struct PairRecord {

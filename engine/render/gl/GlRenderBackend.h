@@ -11,6 +11,8 @@
 
 namespace nl {
 
+struct GlDevice;
+
 class GlRenderBackend : public RenderBackend {
  public:
   // Null with `error` set when the context is unusable (too old, shaders do not compile).
@@ -40,9 +42,8 @@ class GlRenderBackend : public RenderBackend {
   void Shutdown() override;
 
  private:
-  struct Impl;
   GlRenderBackend();
-  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<GlDevice> impl_;
 };
 
 }  // namespace nl

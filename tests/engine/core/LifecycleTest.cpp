@@ -22,7 +22,7 @@ TEST_F(LifecycleTest, AwakeAtCreationThenStartBeforeTheFirstUpdate) {
   loop.RunFrame(0.016f);
   EXPECT_EQ(Log(), (std::vector<std::string>{"probe:Awake", "probe:OnEnable", "probe:Start", "probe:Update",
                                              "probe:Update"}));
-  EXPECT_TRUE(p.started_);
+  EXPECT_TRUE(p.Started());
 }
 
 TEST_F(LifecycleTest, LoadedObjectsWaitForActivation) {

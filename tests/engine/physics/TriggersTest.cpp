@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "tests/engine/physics/PhysicsLevel.h"
 
 namespace nl::test {
@@ -123,6 +126,49 @@ TEST(TriggerTest, OnlyBodiesCapsulesAndMoversEnter) {
 
 namespace nl::test {
 namespace {
+
+// Overlap means touching: a mover a few millimetres short of a volume stays out, whatever the broadphase
+// bounds say (a tilted box's bounds reach well past its sides), and one a few millimetres in enters.
+TEST(TriggerTest, NearMissesStayOutAndGrazesEnter) {
+  const float r = 0.1f;                                   // the sphere's radius
+  const Vec3 side = Vec3{1, 0, 1} * (1 / std::sqrt(2.0f));  // the normal of a side of the tilted box
+  struct Case {
+    const char* what;
+    bool capsule;   // the player's capsule at the zone (z from 1.5), else a sphere at the tilted box
+    Vec3 position;  // the capsule's centre, or the sphere's centre from the box's centre
+    bool enters;
+  };
+  const float capsuleZ = 1.5f - 0.22f;  // the zone's south face less the capsule's radius
+  const std::vector<Case> cases = {
+      {"capsule 5 mm short of the zone", true, {-4.5f, 0.82f, capsuleZ - 0.005f}, false},
+      {"capsule 5 mm into the zone", true, {-4.5f, 0.82f, capsuleZ + 0.005f}, true},
+      {"sphere in the tilted box's bounds, 25 cm off its side", false, {0.6f, 0, 0.6f}, false},
+      {"sphere 5 mm off the tilted side", false, side * (0.5f + r + 0.005f), false},
+      {"sphere 5 mm into the tilted side", false, side * (0.5f + r - 0.005f), true},
+  };
+  for (const Case& c : cases) {
+    TriggerFixture f;
+    const Vec3 boxCentre{-4.5f, 1, 0};
+    SceneObject& box = f.level.GetScene().CreateObject("Tilted");
+    box.GetTransform().SetPosition(boxCentre);
+    box.GetTransform().SetEulerAngles({0, 45, 0});
+    auto& volume = box.AddComponent<BoxCollider>();
+    volume.size = {1, 1, 1};
+    volume.isTrigger = true;
+    TriggerLog& tilted = box.AddComponent<TriggerLog>();
+    if (c.capsule) {
+      f.Place(c.position);
+    } else {
+      SceneObject& ball = f.level.GetScene().CreateObject("Ball");
+      ball.GetTransform().SetPosition(boxCentre + c.position);
+      ball.AddComponent<SphereCollider>().radius = r;
+      f.level.Physics().AddTriggerMover(ball);
+    }
+    f.level.Steps(3);
+    const Events& seen = c.capsule ? f.zone.events : tilted.events;
+    EXPECT_EQ(seen, c.enters ? Events{c.capsule ? "enter Player" : "enter Ball"} : Events{}) << c.what;
+  }
+}
 
 TEST(TriggerTest, ACopyOfAVolumeReportsOnItsOwn) {
   PhysicsLevel level;

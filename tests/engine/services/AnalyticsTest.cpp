@@ -15,10 +15,10 @@ TEST(AnalyticsTest, EachEventIsOneJsonLineAndStaysReadableInMemory) {
   std::filesystem::remove_all(file.parent_path());
   Scene scene;
   Analytics analytics(file.string());
-  analytics.LogEvent(scene, kLevelStartEvent, {{"level", "1"}});
-  analytics.LogEvent(scene, kLevelCompleteEvent, {{"level", "1"}});
-  analytics.LogEvent(scene, kLevelStartEvent, {{"level", "1"}});
-  EXPECT_EQ(analytics.CountOf(kLevelStartEvent), 2u);
+  analytics.LogEvent(scene, "level_start", {{"level", "1"}});
+  analytics.LogEvent(scene, "level_complete", {{"level", "1"}});
+  analytics.LogEvent(scene, "level_start", {{"level", "1"}});
+  EXPECT_EQ(analytics.CountOf("level_start"), 2u);
   std::ifstream in(file);
   std::string line;
   std::vector<nlohmann::json> lines;

@@ -105,6 +105,7 @@ struct KindCase {
   const char* opening;  // "" for none
   const char* closing;
   bool colliderMoves;
+  bool hasCollider = true;  // the safe's little door has none on its leaf
 };
 
 class DoorKinds : public Doors, public ::testing::WithParamInterface<KindCase> {};
@@ -113,6 +114,7 @@ TEST_P(DoorKinds, PlayTheSoundsOfTheirKind) {
   const KindCase c = GetParam();
   game::Door& door = DoorOf(c.leaf);
   BoxCollider* box = Obj(c.leaf).GetComponent<BoxCollider>();
+  ASSERT_EQ(box != nullptr, c.hasCollider) << c.leaf;
   door.OpenCloseDoor();
   EXPECT_EQ(Playing(), c.opening) << c.leaf;
   if (box) {
@@ -133,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(KindCase{"Door5", "DuruAtidarymas", "DuruUzdarymas", true},
                       KindCase{"Stalcius1", "StalciausGarsas", "StalciausGarsas", false},
                       KindCase{"SpintosDurys", "SpintosAtidarymas", "SpintosUzdarymas", false},
-                      KindCase{"SeifoDureles", "", "", false}));
+                      KindCase{"SeifoDureles", "", "", false, false}));
 
 struct FloorCase {
   const char* where;

@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/common/AnalyticsEvents.h"
 #include "game/movement/Controls.h"
 #include "game/movement/FirstPersonController.h"
 #include "game/run/CompleteTextAnimation.h"
@@ -45,7 +46,7 @@ class EndOfRun : public GhostFixture {
     p.Open((std::filesystem::path(PrefsDir()) / "prefs.json").string());
     return p;
   }
-  size_t Completions() { return GetScene().Get<Analytics>()->CountOf(kLevelCompleteEvent); }
+  size_t Completions() { return GetScene().Get<Analytics>()->CountOf(game::kLevelCompleteEvent); }
 };
 
 TEST(TimeText, IsMinutesAndSecondsWithTwoDigitsAtLeast) {

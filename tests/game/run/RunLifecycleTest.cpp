@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
+#include "game/common/AnalyticsEvents.h"
 #include "game/common/StoredKeys.h"
 #include "game/movement/CameraMenu.h"
 #include "game/movement/Controls.h"
@@ -78,7 +79,7 @@ TEST_F(RunLifecycle, PlaySwitchesToTheGameplayCameraAndScreenAndCountsThePlay) {
   EXPECT_EQ(SavedPrefs(PrefsDir()).GetInt("orvik_playClicked"), 1);
   auto* analytics = GetScene().Get<Analytics>();
   ASSERT_NE(analytics, nullptr);
-  ASSERT_EQ(analytics->CountOf(kLevelStartEvent), 1u);
+  ASSERT_EQ(analytics->CountOf(game::kLevelStartEvent), 1u);
 }
 
 class BloomAtPlay : public RunLifecycle, public ::testing::WithParamInterface<int> {};

@@ -1,0 +1,65 @@
+// The GL state of the GL backend and the passes of the 3D picture: the programs, the meshes uploaded
+// on first use (and kept by id while their version holds), the offscreen targets at the render size,
+// the surface patterns, the 2D textures; a shadow pass from the sun, each camera's view with its
+// particles, and the resolve, bloom and composite into the final image. Owned by GlRenderBackend; a GL
+// context must be current on this thread.
+#pragma once
+
+#include <future>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/RenderBackend.h"
+#include "engine/render/SurfacePatterns.h"
+#include "engine/render/gl/GlObjects.h"
+
+namespace nl {
+
+struct GlDevice {
+  bool gles = false;
+  bool released = false;
+  std::string version, renderer;
+  Program lit, depth, particle, bright, blur, composite, overlay;
+  GLuint emptyVao = 0;
+  GLuint white = 0;
+  GLuint noShadow = 0;
+  GLuint patterns[kSurfacePatternCount] = {};
+  int patternLevels[kSurfacePatternCount] = {};
+  // The patterns' texels, generated on worker threads from the start: generating them one by one at
+  // the first frame that needs them cost a launch about 0.2 s.
+  std::future<std::vector<uint8_t>> patternTexels[kSurfacePatternCount];
+  std::unordered_map<uint64_t, GpuMesh> meshes;
+  Target sceneMsaa, sceneResolve, bloomA, bloomB, final, shadow;
+  GLuint particleVao = 0, particleVbo = 0;
+  std::vector<float> particleData;
+  GLuint overlayVao = 0, overlayVbo = 0;
+  std::map<TextureId, Texture> textures;
+  TextureId nextTexture = 1;
+  uint64_t frame = 0;
+  GLint maxSamples = 0;
+  int screenW = 1, screenH = 1;
+  bool haveFrame = false;
+  RenderStats* stats = nullptr;
+
+  bool Init(std::string& error);
+  void Release();
+  GpuMesh& Upload(const MeshData& mesh);
+  void EnsureColorTarget(Target& t, int w, int h, int samples, bool withDepth, bool depthStencil);
+  void EnsureShadowTarget(int size);
+  GLuint Pattern(SurfacePattern p, int baseLevel);
+  void DrawFullscreen(int& counter) {
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++counter;
+  }
+  void ShadowPass(const FramePlan& plan);
+  void View(const FramePlan& plan, const ViewPlan& view);
+  void SetViewUniforms(const FramePlan& plan, const ViewPlan& view);
+  void DrawItems(const FramePlan& plan, const std::vector<uint32_t>& list, int baseLevel, int& boundMaterial);
+  void Particles(const FramePlan& plan, const ViewPlan& view);
+  void Post(const FramePlan& plan, const ViewPlan& view);
+};
+
+}  // namespace nl
