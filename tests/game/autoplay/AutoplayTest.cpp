@@ -137,18 +137,18 @@ EndState StateOf(Scene& scene) {
 }
 
 TEST_F(Autoplay, ItsRecordingReplaysToTheSameRun) {
-  Launch(7, 0, "record");
+  Launch(1, 0, "record");
   autoplay::SessionOptions o;
   o.play.runs = 1;
   o.play.record = true;
-  o.maxGameSeconds = 120;
+  o.maxGameSeconds = 300;  // a whole escape, or as far as the game goes in that time
   std::ostringstream out;
   autoplay::SessionResult played = autoplay::RunAutoplaySession(*runtime_, o, out);
   EndState a = StateOf(GetScene());
   ASSERT_FALSE(played.script.empty());
   ASSERT_GT(a.playClicked, 0) << out.str();
 
-  Launch(7, 0, "replay");
+  Launch(1, 0, "replay");
   InputScript script;
   ASSERT_FALSE(ParseInputScript(played.script, "recording", script));
   GetScene().Get<Input>()->PlayScript(std::make_unique<InputScriptPlayer>(std::move(script)));
