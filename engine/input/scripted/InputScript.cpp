@@ -56,8 +56,8 @@ std::optional<std::string> ParseInputScript(const std::string& text, const std::
   while (std::getline(in, raw)) {
     ++lineNo;
     std::string line = raw;
-    // Comments start at '#' except inside the rest-of-line arguments of click and type, which may
-    // contain one; those take the raw line.
+    // Comments start at '#'. The rest-of-line argument of type takes the raw line; that of click ends
+    // at a '#' after white space, so a widget name may hold one ("Button#").
     auto fail = [&](const std::string& what) { return name + ":" + std::to_string(lineNo) + ": " + what; };
     std::istringstream words(line);
     std::string timeWord, command;
@@ -77,6 +77,12 @@ std::optional<std::string> ParseInputScript(const std::string& text, const std::
       std::string r = rest();
       size_t hash = r.find('#');
       return Trim(hash == std::string::npos ? r : r.substr(0, hash));
+    };
+    auto restNoSpacedComment = [&]() {
+      std::string r = rest();
+      for (size_t i = 1; i < r.size(); ++i)
+        if (r[i] == '#' && (r[i - 1] == ' ' || r[i - 1] == '\t')) return Trim(r.substr(0, i));
+      return r.empty() || r[0] == '#' ? std::string() : r;
     };
     auto numbers = [&](int count, std::vector<double>& v, const char* usage) -> std::optional<std::string> {
       std::istringstream args(restNoComment());
@@ -119,7 +125,7 @@ std::optional<std::string> ParseInputScript(const std::string& text, const std::
       e.key = *key;
     } else if (command == "click") {
       e.command = C::Click;
-      e.text = restNoComment();
+      e.text = restNoSpacedComment();
       if (e.text.empty()) return fail("click expects the name of a widget");
     } else if (command == "call") {
       // call <Object> <Class.Operation> [argument]: a developer's shortcut to a bound operation, for

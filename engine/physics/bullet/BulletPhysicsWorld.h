@@ -21,6 +21,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/ObjectHandle.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/bullet/BulletObjectEntry.h"
+#include "engine/physics/bullet/BulletPose.h"
 
 static_assert(sizeof(btScalar) == 4, "Nightlatch links the single-precision Bullet libraries");
 
@@ -32,76 +34,6 @@ class Rigidbody;
 class Scene;
 class SceneObject;
 struct ObjectEntry;
-
-// An object's world pose without shear: what the physics takes from a transform chain.
-struct WorldPose {
-  Vec3 position{};
-  Quat rotation{};
-  Vec3 scale{1, 1, 1};
-  bool operator==(const WorldPose&) const = default;
-};
-WorldPose ComputeWorldPose(const SceneObject& object);
-
-inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
-inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
-inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-inline btTransform FrameOf(const WorldPose& p) { return btTransform(ToBt(p.rotation), ToBt(p.position)); }
-
-// User-index tags on btCollisionObject: what its user pointer points at.
-enum ProxyTag : int { kTagCollider = 1, kTagBody = 2 };
-
-struct ColliderProxy {
-  Collider* collider = nullptr;
-  CharacterController* character = nullptr;  // set when the collider is a character capsule
-  ObjectEntry* entry = nullptr;
-  uint64_t id = 0;  // registration order: the stable order of trigger reports
-  // As built; compared with the component's fields before every step.
-  ColliderShape built;
-  bool builtTrigger = false;
-  Vec3 builtScale{1, 1, 1};
-  std::vector<Vec3> meshVertices;  // scaled copy backing the mesh shape
-  std::vector<int> meshIndices;
-  std::unique_ptr<btTriangleIndexVertexArray> meshArray;
-  std::unique_ptr<btCollisionShape> shape;
-  std::unique_ptr<btCollisionObject> object;  // in the world unless it is a body child
-  btTransform offset = btTransform::getIdentity();  // from the object's frame, centre scaled
-  bool inWorld = false;
-  int childIndex = -1;  // index in the entry's compound, or -1
-
-  bool IsTrigger() const { return builtTrigger && !character; }
-  bool IsBodyChild() const { return childIndex >= 0; }
-};
-
-struct BodyProxy {
-  Rigidbody* rigidbody = nullptr;
-  ObjectEntry* entry = nullptr;
-};
-
-struct ObjectEntry {
-  SceneObject* object = nullptr;
-  ObjectHandle handle;
-  std::vector<ColliderProxy*> colliders;  // registration order
-  BodyProxy* bodyProxy = nullptr;
-  int moverCount = 0;
-  int characterCount = 0;
-  bool dirty = true;
-  WorldPose pose;  // as last pushed to or read from the world
-  uint32_t poseVersion = 0;  // the transform's Version() that `pose` was computed at, 0: unknown
-  int layer = 0;
-  // The body, when the entry has a Rigidbody.
-  std::unique_ptr<btRigidBody> body;
-  std::unique_ptr<btCompoundShape> compound;
-  std::unique_ptr<btSphereShape> placeholder;  // shape of a body without solid colliders
-  std::vector<ColliderProxy*> children;        // compound child index -> collider
-  float builtMass = 0;
-  bool builtKinematic = false;
-  bool builtGravity = true;
-  float builtDrag = 0, builtAngularDrag = 0;
-
-  bool IsMover() const;
-  Rigidbody* GetRigidbody() const { return bodyProxy ? bodyProxy->rigidbody : nullptr; }
-};
 
 class BulletPhysicsWorld : public PhysicsBackend {
  public:
@@ -164,6 +96,10 @@ class BulletPhysicsWorld : public PhysicsBackend {
   void ReleaseEntryIfEmpty(ObjectEntry& e);
   void RemoveFromWorld(ObjectEntry& e);
   void Rebuild(ObjectEntry& e);
+  // The body's shape: its solid colliders as compound children, or a placeholder when it has none.
+  btCollisionShape* BuildCompound(ObjectEntry& e);
+  void BuildBody(ObjectEntry& e, const Rigidbody& rb, btCollisionShape* shape, const btTransform& frame,
+                 int layer);
   void BuildShape(ColliderProxy& p, const WorldPose& pose);
   bool ShapeChanged(const ColliderProxy& p, const WorldPose& pose) const;
   bool BodySettingsChanged(const ObjectEntry& e) const;

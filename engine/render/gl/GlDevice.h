@@ -44,6 +44,10 @@ struct GlDevice {
   RenderStats* stats = nullptr;
 
   bool Init(std::string& error);
+  bool LinkPrograms(std::string& error);
+  void BindSamplerUnits();
+  void CreateFixedObjects();
+  void CreateStreamArrays();
   void Release();
   GpuMesh& Upload(const MeshData& mesh);
   void EnsureColorTarget(Target& t, int w, int h, int samples, bool withDepth, bool depthStencil);

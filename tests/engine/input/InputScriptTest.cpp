@@ -39,10 +39,12 @@ TEST(InputScriptParseTest, EntriesAreSortedByTimeAndKeepNamesWithSpaces) {
   InputScript s;
   auto err = ParseInputScript("2.0 click Scrollbar VerticalMoreGames  # the bar\n"
                               "1.0 type 19#87\n"
-                              "1.0 key Back\n",
+                              "1.0 key Back\n"
+                              "3.0 click Button#  # the keypad's enter key\n",
                               "s.txt", s);
   ASSERT_FALSE(err) << *err;
-  ASSERT_EQ(s.entries.size(), 3u);
+  ASSERT_EQ(s.entries.size(), 4u);
+  EXPECT_EQ(s.entries[3].text, "Button#");
   EXPECT_EQ(s.entries[0].text, "19#87");
   EXPECT_EQ(s.entries[1].key, Key::Back);
   EXPECT_EQ(s.entries[2].text, "Scrollbar VerticalMoreGames");

@@ -1,0 +1,250 @@
+#include "engine/render/gl/GlDevice.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+
+#include "engine/render/SurfacePatterns.h"
+#include "engine/render/gl/GlShaders.h"
+
+namespace nl {
+
+bool GlDevice::Init(std::string& error) {
+  gles = !epoxy_is_desktop_gl();
+  int ver = epoxy_gl_version();
+  const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  version = v ? v : "?";
+  renderer = r ? r : "?";
+  if ((gles && ver < 30) || (!gles && ver < 33)) {
+    error = "GL context too old: " + version + " (need GL 3.3 or GLES 3.0)";
+    return false;
+  }
+  if (!LinkPrograms(error)) return false;
+  BindSamplerUnits();
+  CreateFixedObjects();
+  CreateStreamArrays();
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  GLenum err = glGetError();
+  if (err != GL_NO_ERROR) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "GL error 0x%04x while setting up", err);
+    error = buf;
+    return false;
+  }
+  return true;
+}
+
+bool GlDevice::LinkPrograms(std::string& error) {
+  return Link(lit, glsl::kLitVertex, glsl::kLitFragment, gles, "lit", error) &&
+         Link(depth, glsl::kDepthVertex, glsl::kDepthFragment, gles, "depth", error) &&
+         Link(particle, glsl::kParticleVertex, glsl::kParticleFragment, gles, "particle", error) &&
+         Link(bright, glsl::kFullscreenVertex, glsl::kBrightFragment, gles, "bright", error) &&
+         Link(blur, glsl::kFullscreenVertex, glsl::kBlurFragment, gles, "blur", error) &&
+         Link(composite, glsl::kFullscreenVertex, glsl::kCompositeFragment, gles, "composite", error) &&
+         Link(overlay, glsl::kOverlayVertex, glsl::kOverlayFragment, gles, "overlay", error);
+}
+
+void GlDevice::BindSamplerUnits() {
+  glUseProgram(lit.id);
+  glUniform1i(lit.Loc("uPattern"), 0);
+  glUniform1i(lit.Loc("uShadowMap"), 1);
+  glUseProgram(composite.id);
+  glUniform1i(composite.Loc("uScene"), 0);
+  glUniform1i(composite.Loc("uBloom"), 1);
+  for (Program* p : {&bright, &blur}) {
+    glUseProgram(p->id);
+    glUniform1i(p->Loc("uSource"), 0);
+  }
+  glUseProgram(overlay.id);
+  glUniform1i(overlay.Loc("uTexture"), 0);
+  glUseProgram(0);
+}
+
+// The empty vertex array of fullscreen passes, the white texture and the shadow map used without shadows.
+void GlDevice::CreateFixedObjects() {
+  glGenVertexArrays(1, &emptyVao);
+  const uint8_t whitePixel[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white);
+  glBindTexture(GL_TEXTURE_2D, white);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
+  SetTextureParams(GL_NEAREST, GL_REPEAT);
+  // A 1x1 depth texture at the far plane, bound when there are no shadows: everything is lit.
+  const GLuint far = 0xFFFFFFFFu;
+  glGenTextures(1, &noShadow);
+  glBindTexture(GL_TEXTURE_2D, noShadow);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &far);
+  SetTextureParams(GL_NEAREST, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+// The particle and overlay vertices are streamed each frame into buffers of their own.
+void GlDevice::CreateStreamArrays() {
+  glGenVertexArrays(1, &particleVao);
+  glGenBuffers(1, &particleVbo);
+  glBindVertexArray(particleVao);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 9 * sizeof(float), reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 9 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, 9 * sizeof(float), reinterpret_cast<void*>(5 * sizeof(float)));
+
+  glGenVertexArrays(1, &overlayVao);
+  glGenBuffers(1, &overlayVbo);
+  glBindVertexArray(overlayVao);
+  glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, color)));
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void GlDevice::Release() {
+  if (released) return;
+  released = true;
+  for (auto& [id, m] : meshes) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  meshes.clear();
+  for (auto& [id, t] : textures) glDeleteTextures(1, &t.id);
+  textures.clear();
+  for (GLuint& p : patterns)
+    if (p && p != white) glDeleteTextures(1, &p);
+  DeleteTarget(sceneMsaa);
+  DeleteTarget(sceneResolve);
+  DeleteTarget(bloomA);
+  DeleteTarget(bloomB);
+  DeleteTarget(final);
+  DeleteTarget(shadow, true);
+  for (Program* p : {&lit, &depth, &particle, &bright, &blur, &composite, &overlay})
+    if (p->id) glDeleteProgram(p->id);
+  GLuint vaos[3] = {emptyVao, particleVao, overlayVao};
+  glDeleteVertexArrays(3, vaos);
+  GLuint bufs[2] = {particleVbo, overlayVbo};
+  glDeleteBuffers(2, bufs);
+  GLuint texs[2] = {white, noShadow};
+  glDeleteTextures(2, texs);
+}
+
+GpuMesh& GlDevice::Upload(const MeshData& mesh) {
+  GpuMesh& g = meshes[mesh.id];
+  g.lastUsed = frame;
+  if (g.vao && g.version == mesh.version) return g;
+  if (!g.vao) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+  }
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
+               mesh.vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+               mesh.indices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+  glBindVertexArray(0);
+  g.version = mesh.version;
+  g.indexCount = static_cast<GLsizei>(mesh.indices.size());
+  return g;
+}
+
+void GlDevice::EnsureColorTarget(Target& t, int w, int h, int samples, bool withDepth, bool depthStencil) {
+  w = std::max(1, w);
+  h = std::max(1, h);
+  if (t.fbo && t.width == w && t.height == h && t.samples == samples) return;
+  DeleteTarget(t);
+  t.width = w;
+  t.height = h;
+  t.samples = samples;
+  glGenFramebuffers(1, &t.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  if (samples > 0) {
+    glGenRenderbuffers(1, &t.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+  } else {
+    glGenTextures(1, &t.color);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    SetTextureParams(GL_LINEAR, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+  }
+  if (withDepth) {
+    GLenum format = depthStencil ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24;
+    GLenum attachment = depthStencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    if (samples > 0) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, w, h);
+    else glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, t.depth);
+  }
+  GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  if (status != GL_FRAMEBUFFER_COMPLETE)
+    std::fprintf(stderr, "nightlatch: render target %dx%d (%d samples) incomplete: 0x%04x\n", w, h, samples, status);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void GlDevice::EnsureShadowTarget(int size) {
+  if (shadow.fbo && shadow.width == size) return;
+  DeleteTarget(shadow, true);
+  shadow.width = shadow.height = size;
+  glGenTextures(1, &shadow.depth);
+  glBindTexture(GL_TEXTURE_2D, shadow.depth);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  SetTextureParams(GL_LINEAR, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadow.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow.depth, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  if (status != GL_FRAMEBUFFER_COMPLETE)
+    std::fprintf(stderr, "nightlatch: shadow map %d incomplete: 0x%04x\n", size, status);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+GLuint GlDevice::Pattern(SurfacePattern p, int baseLevel) {
+  int i = static_cast<int>(p);
+  if (!patterns[i]) {
+    std::vector<uint8_t> texels =
+        patternTexels[i].valid() ? patternTexels[i].get() : GenerateSurfacePattern(p, kPatternSize);
+    glGenTextures(1, &patterns[i]);
+    glBindTexture(GL_TEXTURE_2D, patterns[i]);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPatternSize, kPatternSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    SetTextureParams(GL_LINEAR_MIPMAP_LINEAR, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, baseLevel);
+    patternLevels[i] = baseLevel;
+  } else if (baseLevel != patternLevels[i]) {
+    // Texture detail drops the finest mip levels instead of regenerating the pattern.
+    glBindTexture(GL_TEXTURE_2D, patterns[i]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, baseLevel);
+    patternLevels[i] = baseLevel;
+  }
+  return patterns[i];
+}
+
+}  // namespace nl
