@@ -1,7 +1,7 @@
 # Nightlatch: top-level entry points. Each target first installs missing Debian packages.
 #   make run [ARGS="--fullscreen"]      build and play
 #   make test [CMAKE_ARGS="-D..."]      build and run every test (CMAKE_ARGS reconfigures with those options)
-#   make bench | make house | make install PREFIX=DIR | make clean
+#   make bench | make soak | make house | make install PREFIX=DIR | make clean
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_ARGS ?=
@@ -11,7 +11,7 @@ PREFIX ?= $(HOME)/.local
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: deps configure build run test bench house install clean screenshots
+.PHONY: deps configure build run test bench soak house install clean screenshots
 
 deps:
 	@bash scripts/install-deps.sh
@@ -41,6 +41,11 @@ bench: build
 screenshots: build
 	python3 tools/house/play_shots.py --app $(BUILD)/app/nightlatch --out docs/screenshots --jobs $(JOBS)
 	python3 tools/house/shots.py --app $(BUILD)/app/nightlatch --out docs/screenshots --jobs $(JOBS)
+
+# The automatic player's soak (not in CI): 100 runs in one process, the four difficulties in turn (25
+# each), then the table of escapes, catches, soft-locks, stuck ghosts, times and resident memory.
+soak: build
+	./$(BUILD)/app/nightlatch --headless --autoplay --difficulty all --runs 100 --soak --autoplay-report $(BUILD)/soak.json
 
 # Regenerates the house, its prefabs, the UI layouts and the bindings for the game just built.
 house: build

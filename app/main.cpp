@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/AutoplayMain.h"
 #include "engine/core/AssetPath.h"
 #include "engine/input/InputModule.h"
 #include "engine/level/SceneDump.h"
@@ -34,6 +35,7 @@ struct Args {
   std::string dumpScene;
   std::string screenshot;
   std::string inputScript;
+  nl::app::AutoplayArgs autoplay;
 };
 
 void PrintHelp() {
@@ -49,7 +51,8 @@ void PrintHelp() {
                "  --fullscreen          start in full screen (F11 toggles)\n"
                "  --size WxH            window size in pixels (default 1280x720), e.g. 1560x720\n"
                "  --list-operations     print every Class.Operation a level may bind, then exit\n"
-               "  --help, --version\n";
+               "  --help, --version\n"
+            << nl::app::AutoplayHelp();
 }
 
 bool ParseArgs(int argc, char** argv, Args& a) {
@@ -94,12 +97,14 @@ bool ParseArgs(int argc, char** argv, Args& a) {
     else if (s == "--dump-scene") a.dumpScene = next("a file");
     else if (s == "--screenshot") a.screenshot = next("a file");
     else if (s == "--input-script") a.inputScript = next("a file");
-    else {
+    else if (int taken = nl::app::ParseAutoplayArg(argc, argv, i, a.autoplay); taken != 0) {
+      if (taken < 0) return false;
+    } else {
       std::cerr << "nightlatch: unknown option " << s << " (see --help)\n";
       return false;
     }
   }
-  if (a.headless && a.frames < 0) {
+  if (a.headless && a.frames < 0 && !a.autoplay.on) {
     std::cerr << "nightlatch: --headless needs --frames N\n";
     return false;
   }
@@ -119,6 +124,8 @@ int main(int argc, char** argv) {
   options.windowHeight = args.height;
   options.seed = args.seed;
   options.prefsDir = args.prefsDir;
+  if (args.autoplay.on && args.prefsDir.empty() && !std::getenv("NIGHTLATCH_PREFS_DIR"))
+    options.prefsDir = nl::app::MakeAutoplayPrefs(args.autoplay);
   options.app = {kProductName, kOrganisation, kVersion};
   options.registerGame = nl::game::RegisterGameComponents;
   nl::Runtime runtime(options);
@@ -145,6 +152,12 @@ int main(int argc, char** argv) {
       std::cerr << *error << "\n";
       return 2;
     }
+  // The automatic player runs its own frames; the scene dump and the screenshot then show where it ended.
+  int autoplayStatus = 0;
+  if (args.autoplay.on) {
+    autoplayStatus = nl::app::RunAutoplay(runtime, args.autoplay, args.headless, args.seed);
+    args.frames = 0;
+  }
   const float dt = 1.0f / 60.0f;
   int frames = 0;
   if (args.headless) {
@@ -177,6 +190,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  if (args.autoplay.on) return autoplayStatus;
   if (args.headless)
     std::printf("nightlatch: frames=%d objects=%zu simulated=%.3fs\n", frames, scene.ObjectCount(),
                 static_cast<double>(scene.GetClock().Now() + (frames > 0 ? dt : 0.0f)));

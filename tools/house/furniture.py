@@ -76,7 +76,9 @@ def dresser(name, w=1.0, h=0.85, d=0.48, rows=3, mat="dark_wood", tint=None, int
     o = Obj(name)
     o.child(part("Korpusas", (0, h / 2, -0.03), (w, h, d - 0.06), mat, tint, solid=True))
     o.child(part("Virsus", (0, h + 0.015, 0), (w + 0.04, 0.03, d + 0.02), mat, tint))
-    dh = (h - 0.12) / rows
+    # Drawers stay shallow enough to see into from above; a tall chest with few rows keeps solid
+    # carcass below them.
+    dh = min((h - 0.12) / rows, 0.3)
     interiors = list(interiors or [])
     for r in range(rows):
         y = h - 0.06 - dh * (r + 0.5)
