@@ -205,7 +205,8 @@ def note():
               _part("box", "item_paper", [0.85, 0.82, 0.72], (0.0, 0.0012, 0.0), size=[0.002, 0.002, 0.118])]
     for i, (x, w) in enumerate(((-0.03, 0.09), (-0.025, 0.1), (-0.035, 0.08), (-0.05, 0.05))):
         meshes.append(_part("box", "item_ink", None, (x + 0.04, 0.002, -0.035 + i * 0.022), size=[w, 0.001, 0.006]))
-    return item("Popierelis", "popierelis", meshes, [0.18, 0.03, 0.13])
+    # Paper-thin: the note may share a drawer with the handle, which must stay above it for the look ray.
+    return item("Popierelis", "popierelis", meshes, [0.18, 0.004, 0.13])
 
 
 def handle():
@@ -216,7 +217,8 @@ def handle():
         _part("box", "item_brass", [0.9, 0.8, 0.7], (0.052, 0, 0), size=[0.03, 0.014, 0.03]),
         _part("cyl", "item_iron", None, (0.072, 0, 0), radius=0.012, height=0.016),
     ]
-    return item("Ziedas", "ziedas", meshes, [0.1, 0.03, 0.1])
+    # Taller than the handle itself, so it rises above a note lying in the same drawer.
+    return item("Ziedas", "ziedas", meshes, [0.1, 0.05, 0.1])
 
 
 def lockpick():

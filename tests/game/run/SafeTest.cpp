@@ -5,6 +5,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/house/Door.h"
 #include "game/house/SeifasTrigger.h"
 #include "tests/game/run/EscapeFixture.h"
@@ -150,6 +151,33 @@ TEST_F(Safe, EveryRunDrawsFourDigitsAndTheNoteAndSafePlacesOverManySeeds) {
     }
     EXPECT_EQ(placed, spots) << "every spot below the root, never the root";
   }
+}
+
+// The note and the handle can share drawer 1 (always the note's drawer at difficulty 0): the flat note
+// must not cover the handle, or the handle could never be taken and a run with the lockpick behind the
+// attic hatch could never be won; the note stays in view beside it.
+TEST_F(Safe, TheNoteInTheHandlesDrawerLeavesBothInView) {
+  Launch(0);
+  Play();
+  Scene& scene = GetScene();
+  SceneObject* note = scene.FindWithTag("popierelis");
+  SceneObject* handle = scene.FindWithTag("ziedas");
+  ASSERT_NE(note, nullptr);
+  ASSERT_NE(handle, nullptr);
+  ASSERT_EQ(note->Parent(), &Obj("Stalcius1"));
+  handle->SetParent(&Obj("Stalcius1"));
+  handle->GetTransform().SetLocalPosition({0.3f, -0.004f, -0.0013f});  // where the reset puts it
+  Frames(2);
+
+  PhysicsWorld* physics = scene.Get<PhysicsWorld>();
+  ASSERT_NE(physics, nullptr);
+  auto down = [&](const Vec3& at) -> std::string {
+    auto hit = physics->Raycast(at + Vec3{0, 0.04f, 0}, {0, -1, 0}, 0.2f, 256);
+    return hit && hit->object ? hit->object->Tag() : std::string("nothing");
+  };
+  EXPECT_EQ(down(handle->GetTransform().Position()), "ziedas");
+  // a corner of the note, farther from the handle's centre than any point of the handle
+  EXPECT_EQ(down(note->GetTransform().TransformPoint({0.08f, 0, 0.055f})), "popierelis");
 }
 
 }  // namespace
