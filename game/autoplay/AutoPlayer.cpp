@@ -50,6 +50,26 @@ Vec3 CentreOf(SceneObject* o) {
   return o->GetTransform().Position();
 }
 
+// Where to look at the note: its centre, or, when the handle lies over it in the same drawer, the corner of
+// the note farthest from the handle, which the handle (taken or not) never covers.
+Vec3 UncoveredPointOfNote(Scene& scene, SceneObject* note) {
+  SceneObject* handle = scene.FindWithTag("ziedas");
+  if (!note || !handle || handle->Parent() != note->Parent()) return CentreOf(note);
+  const Vec3 h = CentreOf(handle);
+  Vec3 best = CentreOf(note);
+  float farthest = -1;
+  for (float x : {-0.07f, 0.07f})
+    for (float z : {-0.05f, 0.05f}) {
+      const Vec3 p = note->GetTransform().TransformPoint({x, 0, z});
+      const float d = (Vec3{p.x - h.x, 0, p.z - h.z}).Length();
+      if (d > farthest) {
+        farthest = d;
+        best = p;
+      }
+    }
+  return best;
+}
+
 // The drawer (tagged "stalcius") an item lies in, if any.
 SceneObject* DrawerOf(SceneObject* item) {
   for (SceneObject* o = item ? item->Parent() : nullptr; o; o = o->Parent())
@@ -636,6 +656,7 @@ void AutoPlayer::NextGoal() {
     if (!next)
       next = take(note, "read the note", [pm] { return pm->seePopierelis; },
                   [this] { return !code_.empty() || TextShown("PopierelisText"); });
+    if (next && next->what == "read the note") next->look = UncoveredPointOfNote(scene_, note);
   } else if (!pm->seifasOpen) {
     // The safe's door: looking at it offers the keypad (its zone does too, but the look ray takes the
     // Open button away again when it has just left something else).

@@ -33,25 +33,11 @@ def code_taps(start, digits):
 
 def escape_shots(code):
     return {
-        # the hall console's top drawer opened with Open, and the note in it read (the view the Open
-        # button opens on the note)
-        "escape_note": shot(60, play_from((-0.45, 1.04, 5.0), (58, 270, 0)),
-                            script=PLAY + ["2.0 click ButtonOpen", "3.5 call Internal GameplayControls.ShowPopierelis"]),
         # standing at the safe: Open brings the keypad, three digits typed
         "escape_keypad": shot(110, SAFE_VIEW, script=PLAY + ["2.0 click ButtonOpen"] + code_taps(3.0, code[:3])),
         # the whole code and "#": the safe door swings open on the key
         "escape_safe_open": shot(150, SAFE_VIEW,
                                  script=PLAY + ["2.0 click ButtonOpen"] + code_taps(3.0, code + "#")),
-        # at the exit gate with the unlock widgets up, the finger held on the button for a while
-        # the widgets stay when the view leaves the gate; the finger then holds the button for a while
-        "escape_lockpicking": shot(21, play_from((0.0, 0.64, 12.6), (6, 0, 0)),
-                                   script=PLAY + ["2.0 call Internal GameplayControls.ShowUnlock",
-                                                  "2.2 down 3 755 410", "2.5 move 3 759 410", "2.8 up 3",
-                                                  "3.0 down 0 %d %d" % UNLOCK]),
-        "escape_success": shot(160, play_from((0.0, 0.64, 12.6), (6, 0, 0)),
-                               script=PLAY + ["2.0 call Internal GameplayControls.ShowUnlock",
-                                              "2.5 down 0 %d %d" % UNLOCK, "5.4 up 0"],
-                               prefs={"orvik_bestTime": 215}),
         # the trap button in the ground floor corridor: the trap follows the view on the floor
         "escape_trap_aim": shot(60, play_from((1.6, 1.04, 0.35), (48, 90, 0)),
                                 script=PLAY + ["2.0 click ButtonTrap"]),

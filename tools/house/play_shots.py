@@ -103,13 +103,8 @@ SHOTS = {
     # The ends of a run. A catch or an escape is not reached in the few seconds a picture takes, so the
     # script ends the run with the operation the ghost (or the picked gate) calls; the screens are the
     # game's own from there.
-    "house-failure": shot(PLAY + "3.0 call Player PlayerManager.GameOver\n", 300, stored(orvik_difficulty=1)),
-    "house-failure-pit": shot(PLAY + "3.0 call Player PlayerManager.SetGameOverCause pit\n"
-                              "3.0 call Player PlayerManager.GameOver\n", 300, lang("de", orvik_difficulty=1)),
     # F3 over the menu: the frame time, the draw calls, the quality level
     "frame-stats-overlay": shot("0.5 key f3\n", 90),
-    "house-success": shot(PLAY + "3.0 call Player PlayerManager.CompleteEscape\n", 420,
-                          stored(orvik_bestTime=215)),
     # out of the first bedroom into the upper corridor, looking east, until the ghost comes for the
     # player (the window's frames run in real time, so the moment varies a little from run to run)
     "ghost-close-quality0": dict(size=(1280, 720), prefs=with_quality(0), frames=1012, script=MEET_GHOST),
