@@ -6,13 +6,10 @@ script kept beside the picture (docs/screenshots/<name>.txt). Nothing is switche
   python3 tools/house/play_shots.py [--app build/app/nightlatch] [--out docs/screenshots] [name ...]
 """
 
-import argparse
-import concurrent.futures
 import json
 import os
-import subprocess
-import sys
-import tempfile
+
+import shot_runner
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -128,25 +125,9 @@ def run(app, name, out_dir, tmp):
     w, h = s["size"]
     args = [app, "--size", "%dx%d" % (w, h), "--prefs", prefs, "--frames", str(s["frames"]),
             "--screenshot", os.path.join(out_dir, name + ".png"), "--input-script", script]
-    env = {**os.environ, "SDL_VIDEODRIVER": "offscreen", "ALSOFT_DRIVERS": "null"}
-    r = subprocess.run(args, capture_output=True, text=True, env=env)
-    lines = [l for l in (r.stdout + r.stderr).splitlines() if "ALSA" not in l and "AL lib" not in l]
-    print(name, r.returncode, " | ".join(lines)[-300:])
+    shot_runner.launch(name, args)
 
-
-def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--app", default=os.path.join(ROOT, "build", "app", "nightlatch"))
-    ap.add_argument("--out", default=os.path.join(ROOT, "docs", "screenshots"))
-    ap.add_argument("--jobs", type=int, default=int(os.environ.get("JOBS") or 4))
-    ap.add_argument("names", nargs="*")
-    a = ap.parse_args()
-    os.makedirs(a.out, exist_ok=True)
-    with tempfile.TemporaryDirectory() as tmp:
-        # a few at once: each picture is its own launch
-        with concurrent.futures.ThreadPoolExecutor(max_workers=a.jobs) as pool:
-            list(pool.map(lambda n: run(a.app, n, a.out, tmp), a.names or SHOTS))
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    shot_runner.main(SHOTS, run)

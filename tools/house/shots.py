@@ -10,18 +10,15 @@ level patch and the input script are kept beside each picture:
   python3 tools/house/shots.py [--app build-x/app/nightlatch] [--out docs/screenshots] [name ...]
 """
 
-import argparse
-import concurrent.futures
 import json
 import os
-import subprocess
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 
+import shot_runner  # noqa: E402
 import ui  # noqa: E402
 
 HOUSE = os.path.join(ROOT, "assets", "levels", "house.json")
@@ -259,25 +256,9 @@ def run(app, name, out_dir, tmp):
     with open(script, "w") as f:
         f.write("\n".join(s["script"] or ["# no input: the picture is taken after %d frames" % s["frames"]]) + "\n")
     args += ["--input-script", script]
-    env = {**os.environ, "SDL_VIDEODRIVER": os.environ.get("SDL_VIDEODRIVER", "offscreen"), "ALSOFT_DRIVERS": "null"}
-    r = subprocess.run(args, capture_output=True, text=True, env=env)
-    lines = [l for l in (r.stdout + r.stderr).splitlines() if "ALSA" not in l and "AL lib" not in l]
-    print(name, r.returncode, " | ".join(lines)[-300:])
+    shot_runner.launch(name, args)
 
-
-def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--app", default=os.path.join(ROOT, "build-house", "app", "nightlatch"))
-    ap.add_argument("--out", default=os.path.join(ROOT, "docs", "screenshots"))
-    ap.add_argument("--jobs", type=int, default=int(os.environ.get("JOBS") or 4))
-    ap.add_argument("names", nargs="*")
-    a = ap.parse_args()
-    os.makedirs(a.out, exist_ok=True)
-    with tempfile.TemporaryDirectory() as tmp:
-        # a few at once: each picture is its own launch
-        with concurrent.futures.ThreadPoolExecutor(max_workers=a.jobs) as pool:
-            list(pool.map(lambda n: run(a.app, n, a.out, tmp), a.names or SHOTS))
 
 
 if __name__ == "__main__":
-    main()
+    shot_runner.main(SHOTS, run)
