@@ -132,10 +132,23 @@ def fill_inset(o, dx, dy):
     return o
 
 
-def close_button(name, panel_pos, panel_size, on=False, sprite="iconClose"):
+def close_button(name, panel_pos, panel_size, on=False, sprite="iconClose", owner=None, under=()):
+    """A dialog's cross in its top-right corner; it steps aside while one of the panels `under` (dialogs
+    opening over this one, owner's the panel it closes) is shown, so only one cross is ever seen."""
     x = panel_pos[0] + panel_size[0] / 2 - 58
     y = panel_pos[1] + panel_size[1] / 2 - 58
-    return icon_button(name, (x, y), 96, sprite, ICON, on=on)
+    b = icon_button(name, (x, y), 96, sprite, ICON, on=on)
+    return sole_cross(b, list(under), owner) if under else b
+
+
+def sole_cross(b, under, owner=None):
+    return b.add("SoleCloseButton", {"dialogs": under, **({"owner": owner} if owner else {})})
+
+
+# what can open over a menu dialog: the quit question (the back and Home keys) and, over settings, its
+# quality and language dialogs
+OVER_DIALOG = ["DialogQuit"]
+OVER_SETTINGS = ["DialogQuality", "DialogLanguage"] + OVER_DIALOG
 
 
 def toggle(name, pos, bg, check, lab, s, on=False):
@@ -209,7 +222,10 @@ def menu_canvas():
         button(b)
         b.child(image(fill_inset(Obj(name + "Icon"), 24, 24), sprite, ICON, raycast=False, preserveAspect=True))
         c.child(b)
-    c.child(icon_button("ButtonQuit", (1220, 660), 96, "iconClose", DIM))
+    # the quit cross steps aside while a dialog with its own close control is open
+    c.child(sole_cross(icon_button("ButtonQuit", (1220, 660), 96, "iconClose", DIM), [
+        "DialogSettings", "DialogQuality", "DialogLanguage", "DialogDifficulty", "DialogMoreGames", "DialogRate",
+        "PrizeWheelFonasImage", "DialogWatchAd", "DialogQuit", "AgeDialog", "EuConsentDialog"]))
     # the free-trap offer, shown once an advert has loaded
     ad = ui("ButtonTrapAd", (300, 90), (104, 104))
     image(ad, "iconVideo", AMBER, on=False, preserveAspect=True)
@@ -232,7 +248,7 @@ def settings_dialog():
     pos, size = (W / 2, H / 2), (900, 600)
     g = Obj("SettingsDialog")
     g.child(panel("DialogSettings", pos, size, dim=True))
-    g.child(close_button("ButtonSettingsNo", pos, size))
+    g.child(close_button("ButtonSettingsNo", pos, size, owner="DialogSettings", under=OVER_SETTINGS))
     x0, y0 = pos[0] - size[0] / 2, pos[1] - size[1] / 2
     g.child(icon_button("ButtonSound", (x0 + 130, y0 + 450), 120, "iconSoundOn", ICON, on=False))
     g.child(icon_button("ButtonLanguage", (x0 + 290, y0 + 450), 120, "iconGlobe", ICON, on=False))
@@ -256,7 +272,7 @@ def quality_dialog():
     pos, size = (W / 2, H / 2), (820, 560)
     g = Obj("QualityDialog")
     g.child(panel("DialogQuality", pos, size, dim=True))
-    g.child(close_button("ButtonQualityNo", pos, size))
+    g.child(close_button("ButtonQualityNo", pos, size, owner="DialogQuality", under=OVER_DIALOG))
     for i, (b, t, s) in enumerate(QUALITY):
         col, row = i % 2, i // 2
         x = pos[0] - 190 + col * 380
@@ -269,7 +285,7 @@ def language_dialog():
     pos, size = (W / 2, H / 2), (940, 580)
     g = Obj("LanguageDialog")
     g.child(panel("DialogLanguage", pos, size, dim=True))
-    g.child(close_button("ButtonLanguageNo", pos, size))
+    g.child(close_button("ButtonLanguageNo", pos, size, owner="DialogLanguage", under=OVER_DIALOG))
     for i, (b, t, s) in enumerate(LANGUAGES):
         col, row = i % 3, i // 3
         x = pos[0] - 290 + col * 290
@@ -282,7 +298,7 @@ def difficulty_dialog():
     pos, size = (W / 2, H / 2), (940, 640)
     g = Obj("DifficultyDialog")
     g.child(panel("DialogDifficulty", pos, size, dim=True))
-    g.child(close_button("ButtonDifficultyNo", pos, size))
+    g.child(close_button("ButtonDifficultyNo", pos, size, owner="DialogDifficulty", under=OVER_DIALOG))
     g.child(label("DifficultyHeaderText", (pos[0], pos[1] + 245), (600, 70), "Difficulty", 42, AMBER, on=False,
                   bold=True))
     for i, (b, t, s) in enumerate(DIFFICULTY):
@@ -299,7 +315,7 @@ def more_games_dialog():
     pos, size = (W / 2, H / 2), (900, 620)
     g = Obj("MoreGamesDialog")
     g.child(panel("DialogMoreGames", pos, size, dim=True))
-    g.child(close_button("ButtonMoreGamesNo", pos, size))
+    g.child(close_button("ButtonMoreGamesNo", pos, size, owner="DialogMoreGames", under=OVER_DIALOG))
     view = ui("ScrollViewMoreGames", (pos[0] - 20, pos[1] - 30), (720, 500))
     image(view, "rounded", [0.04, 0.035, 0.03, 0.9], "sliced", on=False)
     view.add("ScrollRect", {"content": "MoreGamesContent", "viewport": "ViewportMoreGames", "horizontal": False,
