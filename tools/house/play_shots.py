@@ -39,6 +39,11 @@ def lang(code, **ints):
     return out
 
 
+# Every frame is a thirtieth of a second of game time, however long the software renderer takes to draw it
+# (--step): the times in the scripts and the frame counts say the same on any machine.
+STEP = 1 / 30
+
+
 def shot(script="", frames=150, prefs=None, size=(1280, 720)):
     return dict(size=size, prefs=prefs or STORED, frames=frames, script=script)
 
@@ -56,6 +61,9 @@ def with_quality(level):
 
 MEET_GHOST = PLAY + "# through the bedroom door (opening it is a noise the ghost hears) and east along the corridor\n" \
     "2.5 keydown w\n3.7 keyup w\n3.8 key e\n5.0 keydown w\n5.6 keyup w\n5.8 look -1 0\n6.55 look 0 0\n"
+
+# a turn towards the double bed of the first bedroom, the view lowered a little
+BED_VIEW = PLAY + "# turn towards the bed and look down at it\n2.6 keydown s\n2.9 keyup s\n3.0 look -1 0\n3.5 look 0 0\n3.6 look 0 -0.7\n3.9 look 0 0\n"
 
 SHOTS = {
     # the HUD of a run on a 19.5:9 phone and on a 4:3 tablet
@@ -93,8 +101,8 @@ SHOTS = {
     "house-play-consent": shot(TYPE_YEAR + "62 click ConfirmButton\n", 900, FIRST_CALM),
     # a run: its first room at the lowest and the best quality, its own dialogs
     "house-gameplay": shot(PLAY, 240),
-    "house-room-quality-0": shot(PLAY, 240, stored(orvik_qsLevel=0)),
-    "house-room-quality-5": shot(PLAY, 240, stored(orvik_qsLevel=5)),
+    "house-room-quality-0": shot(BED_VIEW, 135, stored(orvik_qsLevel=0)),
+    "house-room-quality-5": shot(BED_VIEW, 135, stored(orvik_qsLevel=5)),
     "house-dialog-quit-to-menu": shot(PLAY + "3.0 click ButtonQuitToMenu\n", 300),
     "house-dialog-sensitivity": shot(PLAY + "3.0 click ButtonSensitivity\n", 300),
     # The ends of a run. A catch or an escape is not reached in the few seconds a picture takes, so the
@@ -123,11 +131,43 @@ def run(app, name, out_dir, tmp):
         json.dump(s["prefs"], f, indent=1, sort_keys=True)
         f.write("\n")
     w, h = s["size"]
-    args = [app, "--size", "%dx%d" % (w, h), "--prefs", prefs, "--frames", str(s["frames"]),
+    args = [app, "--size", "%dx%d" % (w, h), "--step", str(STEP), "--prefs", prefs, "--frames", str(s["frames"]),
             "--screenshot", os.path.join(out_dir, name + ".png"), "--input-script", script]
     shot_runner.launch(name, args)
 
 
 
+def where(app, name):
+    """Plays the shot headless with the same step, launch and script, and prints where the player and the
+    ghost are at its last frame and which layers draw: for planning a walk without waiting for pictures."""
+    import subprocess
+    import tempfile
+    s = SHOTS[name]
+    with tempfile.TemporaryDirectory() as tmp:
+        with open(os.path.join(tmp, "prefs.json"), "w") as f:
+            json.dump(s["prefs"], f)
+        script = os.path.join(tmp, "script.txt")
+        with open(script, "w") as f:
+            f.write(s["script"] or "# nothing\n")
+        dump = os.path.join(tmp, "scene.json")
+        subprocess.run([app, "--headless", "--step", str(STEP), "--frames", str(s["frames"]), "--prefs", tmp,
+                        "--input-script", script, "--dump-scene", dump], check=True, capture_output=True)
+        with open(dump) as f:
+            objs = {o["path"]: o for o in json.load(f)["objects"]}
+    p, e = objs["Player"], objs["Enemy"]
+    cam = objs["Player/PlayerCamera"]
+    d = sum((a - b) ** 2 for a, b in zip(p["position"], e["position"])) ** 0.5
+    canv = [o["name"] for o in objs.values() for c in o["components"] if c.get("class") == "Canvas"
+            and c.get("fields", c).get("drawing")]
+    print("%s: player %s yaw %.1f pitch %.1f | ghost %s | %.2f m | drawing %s" % (
+        name, [round(v, 2) for v in p["position"]], p["rotation"][1], cam["rotation"][0],
+        [round(v, 2) for v in e["position"]], d, canv))
+
+
 if __name__ == "__main__":
-    shot_runner.main(SHOTS, run)
+    import sys
+    if len(sys.argv) > 1 and sys.argv[1] == "--where":
+        for n in sys.argv[2:]:
+            where(os.path.join(ROOT, "build", "app", "nightlatch"), n)
+    else:
+        shot_runner.main(SHOTS, run)
