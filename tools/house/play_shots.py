@@ -66,8 +66,8 @@ def with_quality(level):
 # Out of the first bedroom (opening its door is a noise the ghost hears) and east along the upper corridor,
 # where the player waits: the ghost comes up the stair and along the corridor and catches the player about
 # 36 seconds after the launch.
-MEET_GHOST = PLAY + "# through the bedroom door and east along the corridor, then wait for the ghost\n" \
-    "2.5 keydown w\n3.7 keyup w\n3.8 key e\n5.0 keydown w\n5.6 keyup w\n5.8 look -1 0\n6.55 look 0 0\n"
+MEET_GHOST = PLAY + "# through the bedroom door and east along the corridor, then turn to face the way the ghost comes\n" \
+    "2.5 keydown w\n3.7 keyup w\n3.8 key e\n5.0 keydown w\n5.6 keyup w\n5.8 look -1 0\n6.25 look 0 0\n"
 
 # a turn towards the double bed of the first bedroom, the view lowered a little
 BED_VIEW = PLAY + "# a step back, a turn towards the bed and a look down at it\n2.6 keydown s\n2.9 keyup s\n" \
@@ -124,8 +124,8 @@ SHOTS = {
     "frame-stats-overlay": shot("0.5 key f3\n", 3),
     # the ghost coming along the upper corridor for the player, its capture and the failure screen after it
     # (a frame is a fifteenth of a second here: the wait is long)
-    "ghost-close-quality0": shot(MEET_GHOST, 35.6, with_quality(0), step=GHOST_STEP),
-    "ghost-close-quality5": shot(MEET_GHOST, 35.6, with_quality(5), step=GHOST_STEP),
+    "ghost-close-quality0": shot(MEET_GHOST, 35.3, with_quality(0), step=GHOST_STEP),
+    "ghost-close-quality5": shot(MEET_GHOST, 35.3, with_quality(5), step=GHOST_STEP),
     "ghost-capture": shot(MEET_GHOST, 36.6, with_quality(5), step=GHOST_STEP),
     "house-failure-caught": shot(MEET_GHOST, 40, with_quality(3), step=GHOST_STEP),
 }
