@@ -27,9 +27,17 @@ bool Input::Held(const std::string& control) const {
 }
 
 bool Input::GetActionDown(std::string_view action) const {
-  for (const std::string& c : downControls_)
-    if (auto a = bindings_.ActionOf(c); a && *a == action) return true;
-  return false;
+  auto bound = [&](const std::string& c) {
+    auto a = bindings_.ActionOf(c);
+    return a && *a == action;
+  };
+  bool pressed = false;
+  for (const std::string& c : downControls_) pressed |= bound(c);
+  if (!pressed) return false;
+  // Held already by another control since an earlier frame: not pressed again.
+  for (const std::string& c : heldControls_)
+    if (bound(c) && std::find(downControls_.begin(), downControls_.end(), c) == downControls_.end()) return false;
+  return true;
 }
 
 bool Input::GetAction(std::string_view action) const {

@@ -77,11 +77,19 @@ KeyBindings::BindResult KeyBindings::Bind(const std::string& action, const std::
     r.conflict = *holder;
     return r;
   }
+  // The new control takes the place of the first of its kind, so the list keeps its order.
   const ControlKind kind = KindOf(control);
   std::vector<std::string> kept;
-  for (const std::string& c : a->controls)
-    if (KindOf(c) != kind) kept.push_back(c);
-  kept.push_back(control);
+  bool placed = false;
+  for (const std::string& c : a->controls) {
+    if (KindOf(c) != kind) {
+      kept.push_back(c);
+    } else if (!placed) {
+      kept.push_back(control);
+      placed = true;
+    }
+  }
+  if (!placed) kept.push_back(control);
   a->controls = std::move(kept);
   r.ok = true;
   return r;
