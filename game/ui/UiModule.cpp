@@ -5,6 +5,7 @@
 #include "game/ui/FrameStatsOverlay.h"
 #include "game/ui/GameplayControls.h"
 #include "game/ui/MenuManager.h"
+#include "game/ui/QualityWatcher.h"
 
 namespace nl::game {
 
@@ -13,6 +14,7 @@ void RegisterUiModule(ComponentRegistry& registry) {
   registry.Register<GameplayControls>("GameplayControls", &GameplayControls::Describe);
   registry.Register<ActionKeys>("ActionKeys");
   registry.Register<FrameStatsOverlay>("FrameStatsOverlay", &FrameStatsOverlay::Describe);
+  registry.Register<QualityWatcher>("QualityWatcher", &QualityWatcher::Describe);
 }
 
 }  // namespace nl::game

@@ -116,6 +116,32 @@ TEST(TextCatalogue, EnglishTextsAreExactlyTheGamesWordingInTableOrder) {
       {"failPitText", "You fell into the pit."},
       {"playAgainText", "Play again"},
       {"menuText", "Menu"},
+      // Sound captions, the frame-rate watcher's message and the success screen's splits.
+      {"captionGhostPresence", "Ghost breathing"},
+      {"captionGhostSting", "Ghost shrieks"},
+      {"captionGhostSteps", "Ghost footsteps"},
+      {"captionDoorOpens", "Door opens"},
+      {"captionDoorCloses", "Door closes"},
+      {"captionWardrobeOpens", "Wardrobe opens"},
+      {"captionWardrobeCloses", "Wardrobe closes"},
+      {"captionDrawer", "Drawer slides"},
+      {"captionTrapSprings", "Trap snaps shut"},
+      {"captionChase", "Ghost chasing!"},
+      {"captionNearby", "Ghost nearby"},
+      {"captionUpstairs", "{0}, upstairs"},
+      {"captionDownstairs", "{0}, downstairs"},
+      {"captionsToggleText", "Sound captions"},
+      {"autoQualityToggleText", "Auto quality"},
+      {"qualityLoweredText", "Quality lowered to {0} for a smoother game."},
+      {"splitsHeaderText", "Splits"},
+      {"splitsRunText", "Run"},
+      {"splitsBestText", "Best"},
+      {"splitNote", "Note"},
+      {"splitSafe", "Safe"},
+      {"splitKey", "Key"},
+      {"splitKeyDoor", "Key door"},
+      {"splitLockpick", "Lockpick"},
+      {"splitGate", "Gate"},
   };
   ASSERT_EQ(Cat().Keys().size(), english.size());
   for (size_t i = 0; i < english.size(); ++i) {
@@ -209,6 +235,9 @@ TEST(TextCatalogue, LabelTableInWritingOrderWithTheDialogsThatMayBeGoneLast) {
       {"LoadingHint", "preparingText"},  // the game's own addition: the first launch's title card
       {"TextFailPlayAgain", "playAgainText"},  // the failure screen's buttons
       {"TextFailMenu", "menuText"},
+      {"TextSplitsHeader", "splitsHeaderText"},  // the success screen's splits column
+      {"TextSplitsThisRun", "splitsRunText"},
+      {"TextSplitsBest", "splitsBestText"},
   };
   const std::vector<std::pair<std::string, std::string>> optional = {
       {"AgeQuestion", "ageQuestionText"},
