@@ -48,8 +48,8 @@ void SoundCaptions::BindRows() {
   Scene& scene = GetScene();
   rowCount_ = 0;
   while (scene.Find(RowName("CaptionText", rowCount_))) ++rowCount_;
-  // Without widgets the bookkeeping still shows a few rows' worth in the dump.
-  const size_t rows = static_cast<size_t>(std::max(rowCount_, 4));
+  // Without widgets the bookkeeping still keeps a stack's worth for the dump.
+  const size_t rows = static_cast<size_t>(rowCount_ > 0 ? rowCount_ : 3);
   shown.assign(rows, "");
   shownSectors.assign(rows, -1);
   shownAlpha.assign(rows, 0.0f);
@@ -74,7 +74,7 @@ void SoundCaptions::Announce(Scene& scene, std::string_view sound, const Vec3& s
     captions->Report(sound, source, seconds);
 }
 
-void SoundCaptions::Announce(Scene& scene, std::string_view sound, const Vec3& source, const AudioSource* player) {
+void SoundCaptions::AnnounceClip(Scene& scene, std::string_view sound, const Vec3& source, const AudioSource* player) {
   float seconds = 0;
   if (player) {
     const float pitch = std::fabs(player->pitch);

@@ -61,7 +61,7 @@ class SoundCaptions : public ComponentOf<SoundCaptions> {
   // The same, on the scene's "Internal" object; nothing when it has no captions.
   static void Announce(Scene& scene, std::string_view sound, const Vec3& source, float seconds);
   // The same for a sound `player` has just started: as long as its clip lasts at its pitch.
-  static void Announce(Scene& scene, std::string_view sound, const Vec3& source, const AudioSource* player);
+  static void AnnounceClip(Scene& scene, std::string_view sound, const Vec3& source, const AudioSource* player);
 
   // The sector of `source` seen from `eye` looking along `forward` with `right` to its right, on the
   // floor plane: 0 ahead, 1 ahead-right, 2 right ... 6 left, 7 ahead-left.

@@ -22,7 +22,7 @@ void PlaySound(const Ref<AudioSource>& source, const SceneObject& door, std::str
   AudioSource* s = source.Get();
   if (!s) return;
   s->Play();
-  SoundCaptions::Announce(door.GetScene(), caption, door.GetTransform().Position(), s);
+  SoundCaptions::AnnounceClip(door.GetScene(), caption, door.GetTransform().Position(), s);
 }
 
 void SetVolume(const Ref<AudioSource>& source, float volume) {

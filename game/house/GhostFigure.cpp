@@ -91,7 +91,7 @@ void GhostFigure::LateUpdate() {
   const bool chase = enemy_ && enemy_->isChasing;
   if (chase && !chasing && live && sting_) {
     sting_->Play();
-    SoundCaptions::Announce(GetScene(), sounds::kGhostSting, GetTransform().Position(), sting_);
+    SoundCaptions::AnnounceClip(GetScene(), sounds::kGhostSting, GetTransform().Position(), sting_);
   }
   chasing = chase;
   Footsteps(dt, live);

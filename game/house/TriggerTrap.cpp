@@ -32,7 +32,7 @@ void TriggerTrap::OnTriggerEnter(Collider& other) {
   }
   if (AudioSource* snap = snapSound.Get()) {
     snap->Play();
-    SoundCaptions::Announce(GetScene(), sounds::kTrapSprings, trap.GetTransform().Position(), snap);
+    SoundCaptions::AnnounceClip(GetScene(), sounds::kTrapSprings, trap.GetTransform().Position(), snap);
   }
   if (ParticleEffect* effect = trapParticle.Get()) effect->Play();
   int no = 0;

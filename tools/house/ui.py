@@ -551,14 +551,15 @@ def gameplay_canvas():
     return c
 
 
-CAPTION_ROWS = 4
+CAPTION_ROWS = 3
 
 
 def caption_widgets():
     """The stack of sound captions under the information line, held to the top centre: each row a dark
     band with an arrow towards the sound (the game turns it) and the caption, newest on top. Narrow
-    enough to keep clear of the pause and settings buttons on the squarest screen."""
-    width, row, gap, top = 520, 38, 6, 150
+    enough to keep clear of the pause and settings buttons on the squarest screen, and short enough to end
+    above the unlock and trap buttons on the widest (where the canvas is lowest)."""
+    width, row, gap, top = 520, 34, 4, 148
     height = CAPTION_ROWS * (row + gap)
     stack = rect(Obj("CaptionStack"), (0, -top), (width, height), anchor=(0.5, 1), pivot=(0.5, 1))
     for i in range(CAPTION_ROWS):
@@ -567,7 +568,7 @@ def caption_widgets():
                           [0.02, 0.015, 0.02, 0.6], "sliced", on=False, raycast=False))
         stack.child(image(rect(Obj("CaptionArrow%d" % i), (26, y), (30, 30)), "iconArrowUp", AMBER, on=False,
                           raycast=False, preserveAspect=True))
-        stack.child(outlined(text(rect(Obj("CaptionText%d" % i), (width / 2 + 22, y), (width - 70, row)), "", 26,
+        stack.child(outlined(text(rect(Obj("CaptionText%d" % i), (width / 2 + 22, y), (width - 70, row)), "", 24,
                                   INK, "middleLeft", bold=True, on=False)))
     return stack
 
