@@ -356,6 +356,7 @@ void AutoPlayer::StartAttempt() {
   holding_ = false;
   trapStep_ = 0;
   trapTriedAt_ = -100;
+  leftHidingAt_ = -100;
   failedUntil_.clear();
   ghostMovedAt_ = Now();
   ghostStuckReported_ = false;
@@ -484,8 +485,7 @@ void AutoPlayer::ThinkPlaying() {
   }
   if (Now() - attemptStart_ > options_.softLockSeconds) return SoftLock();
   if (Dialogs()) return;
-  if (Keypad() || NoteView() || Hiding() || SetTrap() || Danger()) return;
-  Posture();
+  if (Keypad() || NoteView() || Hiding() || Posture() || SetTrap() || Danger()) return;
   NextGoal();
 }
 
@@ -537,13 +537,14 @@ bool AutoPlayer::NoteView() {
 bool AutoPlayer::Hiding() {
   game::PlayerManager* pm = Player(scene_);
   if (!pm || !pm->guli) {
+    if (hidden_ && Now() - hiddenSince_ > 25.0) leftHidingAt_ = Now();
     hidden_ = false;
     return false;
   }
   walker_->Release();
   if (!hidden_) {
     hidden_ = true;
-    hiddenSince_ = ghostCalmSince_ = Now();
+    hiddenSince_ = ghostCalmSince_ = chasedAt_ = Now();
     ++run_.hid;
   }
   goal_ = "hide from the ghost";
@@ -551,7 +552,13 @@ bool AutoPlayer::Hiding() {
   bool calm = !g || g->isGameOover ||
               (!g->isChasing && FlatDistance(PositionOf(&g->Object()), walker_->PlayerPosition()) > kCalmDistance);
   if (!calm) ghostCalmSince_ = Now();
-  if ((Now() - ghostCalmSince_ > 4.0 && Now() - hiddenSince_ > 3.0) || Now() - hiddenSince_ > 45.0) Tap("ButtonHide");
+  // A ghost that walks on close by without chasing would keep the player in for good: after a while
+  // in hiding, out once it has not chased for some seconds, wherever it is.
+  double unchased = Now() - (g && g->isChasing ? Now() : chasedAt_);
+  if (g && g->isChasing) chasedAt_ = Now();
+  bool longEnough = Now() - hiddenSince_ > 25.0 && unchased > 8.0;
+  if ((Now() - ghostCalmSince_ > 4.0 && Now() - hiddenSince_ > 3.0) || longEnough || Now() - hiddenSince_ > 45.0)
+    Tap("ButtonHide");
   return true;
 }
 
@@ -621,23 +628,27 @@ bool AutoPlayer::SetTrap() {
 
 // Crouching lowers the ghost's line of sight: the player sneaks on while the ghost walks close by
 // without having seen it, and stands again to run when it is chased or the ghost has gone.
-void AutoPlayer::Posture() {
+bool AutoPlayer::Posture() {
   game::EnemyManager* g = Ghost(scene_);
   game::PlayerManager* pm = Player(scene_);
-  if (!g || !pm || pm->guli || Now() - crouchTappedAt_ < 1.5 || !Clickable("ButtonCrouch")) return;
-  if (holding_ || (errand_ && errand_->step != Errand::Step::Walk)) return;
+  if (!g || !pm || pm->guli || holding_ || Now() - crouchTappedAt_ < 1.0 || !Clickable("ButtonCrouch")) return false;
   Vec3 me = walker_->FeetPosition();
   Vec3 ghost = PositionOf(&g->Object());
   float d = FlatDistance(ghost, me);
   bool sameFloor = std::fabs(ghost.y - me.y) < 1.6f;
-  bool sneak = !g->isGameOover && !g->isChasing && sameFloor && d < 9.0f;
-  bool stand = g->isGameOover || g->isChasing || !sameFloor || d > 11.0f;
-  if ((pm->standing && sneak) || (!pm->standing && stand)) {
-    if (Tap("ButtonCrouch")) {
-      crouchTappedAt_ = Now();
-      Trace(pm->standing ? "crouch" : "stand up");
-    }
-  }
+  bool walking = !errand_ || errand_->step == Errand::Step::Walk;
+  // Behind it: crouched, a turn of its head finds the player under the line of furniture.
+  Vec3 seen = me - ghost;
+  seen.y = 0;
+  bool behind = Dot(g->Object().GetTransform().Forward(), seen.Normalized()) < -0.2f;
+  bool sneak = walking && !g->isGameOover && !g->isChasing && sameFloor && behind && d > 4.0f && d < 8.0f;
+  bool stand = g->isGameOover || g->isChasing || !sameFloor || !behind || d > 10.0f || d < 3.5f;
+  if (!((pm->standing && sneak) || (!pm->standing && stand))) return false;
+  bool wasStanding = pm->standing;
+  if (!Tap("ButtonCrouch")) return false;
+  crouchTappedAt_ = Now();
+  Trace(wasStanding ? "crouch" : "stand up");
+  return true;
 }
 
 // A chasing ghost close by: hide in the nearest hiding place that lies away from it, or else run away
@@ -657,7 +668,8 @@ bool AutoPlayer::Danger() {
   float d = FlatDistance(ghost, me);
   // A ghost walking close by on the same floor will see the player at its next look: get out of its
   // way before it does.
-  bool near = d < 5.5f && std::fabs(ghost.y - me.y) < 1.6f;
+  // Not again just after leaving a hiding place: it would only send the player back in.
+  bool near = d < 5.5f && std::fabs(ghost.y - me.y) < 1.6f && Now() - leftHidingAt_ > 20.0;
   if (!g->isChasing && !near) {
     if (evading()) errand_.reset();
     return false;

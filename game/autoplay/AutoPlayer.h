@@ -95,7 +95,7 @@ class AutoPlayer {
   bool Danger();
   bool Hiding();
   bool SetTrap();
-  void Posture();
+  bool Posture();
   int TrapStock() const;
   void NextGoal();
   bool Run(Errand& e);
@@ -139,6 +139,8 @@ class AutoPlayer {
   double trapSince_ = 0;
   double trapTriedAt_ = -100;
   double crouchTappedAt_ = -100;
+  double leftHidingAt_ = -100;
+  double chasedAt_ = 0;
   int stockBefore_ = 0;
   std::vector<std::pair<std::string, double>> failedUntil_;  // goals that failed, retried later
 };

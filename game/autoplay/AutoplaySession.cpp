@@ -105,6 +105,7 @@ SessionResult RunAutoplaySession(Runtime& runtime, const SessionOptions& options
     auto t1 = Clock::now();
     result.frameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     ++result.frames;
+    if (options.stopWhen && options.stopWhen()) break;
     if (!options.headless) {
       frameTime = std::chrono::duration<float>(t1 - last).count();
       last = t1;

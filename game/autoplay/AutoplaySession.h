@@ -5,6 +5,7 @@
 // --autoplay and by the tests. Main thread only.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ struct SessionOptions {
   uint32_t seed = 1;               // for the script's header
   std::string shotsDir;             // windowed: screenshots of typing the code, hiding, picking the gate
   double maxGameSeconds = 0;       // stop the session at this clock time (0: when the runs are done)
+  std::function<bool()> stopWhen;  // checked after every frame: stop the session once it holds
 };
 
 struct SessionResult {
