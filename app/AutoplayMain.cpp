@@ -36,7 +36,8 @@ const char* AutoplayHelp() {
          "  --autoplay-report F   with --autoplay: write every run as JSON\n"
          "  --record FILE         with --autoplay: write the session as an input script\n"
          "  --soak                with --autoplay: print the soak table at the end\n"
-         "  --autoplay-shots DIR  with --autoplay, windowed: screenshots of typing the code, hiding, the gate\n";
+         "  --autoplay-shots DIR  with --autoplay, windowed: screenshots of the note, typing the code, hiding,\n"
+         "                        the gate half picked and the success screen\n";
 }
 
 int ParseAutoplayArg(int argc, char** argv, int& i, AutoplayArgs& a) {

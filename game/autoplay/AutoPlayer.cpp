@@ -369,6 +369,7 @@ void AutoPlayer::StartAttempt() {
 
 void AutoPlayer::ThinkEnded() {
   walker_->Release();
+  goal_ = CanvasDraws("CanvasSuccess") ? "look at the success screen" : "back to the menu";
   if (Now() - phaseSince_ < 1.5) return;  // let the end screen come up
   if (Clickable("ButtonSuccessMenu")) Tap("ButtonSuccessMenu");
   else if (Clickable("ButtonFailMenu")) Tap("ButtonFailMenu");
@@ -515,7 +516,10 @@ bool AutoPlayer::Keypad() {
 
 // The note view: reads the code off the screen and closes it.
 bool AutoPlayer::NoteView() {
-  if (!TextShown("PopierelisText")) return false;
+  if (!TextShown("PopierelisText")) {
+    noteSince_ = -1;
+    return false;
+  }
   walker_->Release();
   SceneObject* o = scene_.Find("PopierelisText");
   std::string text = o->GetComponent<Text>()->GetText();
@@ -529,7 +533,10 @@ bool AutoPlayer::NoteView() {
     Trace("read the code " + code_);
   }
   goal_ = "close the note";
-  Tap("ButtonCancelPopierelis");
+  // A moment to read it, as a person would.
+  if (noteSince_ < 0) noteSince_ = Now();
+  if (Now() - noteSince_ < 1.2) return true;
+  if (Tap("ButtonCancelPopierelis")) noteSince_ = -1;
   return true;
 }
 
@@ -666,6 +673,11 @@ bool AutoPlayer::Danger() {
   Vec3 me = walker_->FeetPosition();
   Vec3 ghost = PositionOf(&g->Object());
   float d = FlatDistance(ghost, me);
+  // Off the mesh, on a walk by hand (the attic's stair): no way to run from here but on along it.
+  if (!map_->OnMesh(me, 0.4f)) {
+    if (evading()) errand_.reset();
+    return false;
+  }
   // A ghost walking close by on the same floor will see the player at its next look: get out of its
   // way before it does.
   // Not again just after leaving a hiding place: it would only send the player back in.
@@ -791,10 +803,16 @@ void AutoPlayer::NextGoal() {
 
   std::unique_ptr<Errand> next;
   bool descending = errand_ && errand_->what == "climb down from the attic";
-  if ((walker_->FeetPosition().y > 3.2f || descending) && pm->hasLockpick) {
+  Vec3 feet = walker_->FeetPosition();
+  // Beside the attic's stair the mesh is only a scrap that leads nowhere: off it as from the attic.
+  auto besideStair = [&](const AtticWay& way) {
+    return way.stand && feet.y > way.stand->y - 0.3f && FlatDistance(feet, *way.stand) > 0.8f &&
+           FlatDistance(feet, way.climb[2]) < 3.5f && !map_->Plan(feet, *way.stand);
+  };
+  AtticWay way;
+  if (pm->hasLockpick && feet.y > 2.0f) way = WayToAttic(scene_, *map_, scene_.FindWithTag("lockpick"));
+  if (pm->hasLockpick && way.stand && (feet.y > 3.2f || descending || besideStair(way))) {
     // Done in the attic: the way back down, the climb walked backwards.
-    AtticWay way = WayToAttic(scene_, *map_, scene_.FindWithTag("lockpick"));
-    if (!way.stand) return;
     auto e = std::make_unique<Errand>();
     e->what = "climb down from the attic";
     e->tail.assign(way.climb.rbegin(), way.climb.rend());
@@ -972,7 +990,19 @@ bool AutoPlayer::Run(Errand& e) {
       if (!e.stand && (e.facing.x != 0 || e.facing.z != 0) && e.tries < 2)
         e.stand = map_->StandInFront(me, e.look, e.facing, e.front);
       if (!e.stand) e.stand = map_->StandPoint(me, e.look, e.nearest, e.farthest);
-      if (!e.stand) return fail("no place to stand near " + Place(e.look));
+      if (!e.stand) {
+        // Off the mesh (pressed off it by furniture, or at the end of a walk by hand): back onto it first.
+        if (!map_->OnMesh(me, 0.4f))
+          if (auto back = map_->OnMesh(me, 2.0f)) {
+            Route step;
+            step.corners = {me, *back};
+            step.length = FlatDistance(me, *back);
+            walker_->Follow(step);
+            setStep(Errand::Step::Aside);
+            return false;
+          }
+        return fail("no place to stand near " + Place(e.look));
+      }
       auto route = map_->PlanAround(me, *e.stand, [&](const Passage& p) { return open(p) || passable(p); });
       size_t k = 0;
       for (size_t i = 1; i < e.tail.size(); ++i)

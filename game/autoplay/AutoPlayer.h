@@ -140,6 +140,7 @@ class AutoPlayer {
   double trapTriedAt_ = -100;
   double crouchTappedAt_ = -100;
   double leftHidingAt_ = -100;
+  double noteSince_ = -1;
   double chasedAt_ = 0;
   int stockBefore_ = 0;
   std::vector<std::pair<std::string, double>> failedUntil_;  // goals that failed, retried later

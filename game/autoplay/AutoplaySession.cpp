@@ -81,9 +81,12 @@ SessionResult RunAutoplaySession(Runtime& runtime, const SessionOptions& options
     double delay;
     double since = -1;
     bool taken = false;
-  } shots[] = {{"type the code", "autoplay-typing-the-code.png", 0.7},
+  } shots[] = {{"close the note", "house-play-note-view.png", 0.6},
+               {"type the code", "autoplay-typing-the-code.png", 0.7},
                {"hide from the ghost", "autoplay-hiding-from-the-ghost.png", 1.0},
-               {"pick the lock of gate 30 (holding)", "autoplay-picking-the-gate.png", 1.4}};
+               {"pick the lock of gate 30 (holding)", "autoplay-picking-the-gate.png", 0.5},
+               {"pick the lock of gate 30 (holding)", "house-play-lockpick-half.png", 1.25},
+               {"look at the success screen", "house-play-success.png", 1.0}};
   while (!player.Done() && scene.GetClock().Now() < limit) {
     if (!options.shotsDir.empty()) {
       for (Shot& s : shots) {
