@@ -110,7 +110,7 @@ SessionResult RunAutoplaySession(Runtime& runtime, const SessionOptions& options
     ++result.frames;
     if (options.stopWhen && options.stopWhen()) break;
     if (!options.headless) {
-      frameTime = std::chrono::duration<float>(t1 - last).count();
+      if (!options.fixedStep) frameTime = std::chrono::duration<float>(t1 - last).count();
       last = t1;
       if (platform && platform->QuitRequested()) {
         result.interrupted = true;

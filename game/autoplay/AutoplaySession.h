@@ -30,6 +30,7 @@ struct SessionOptions {
   uint32_t seed = 1;               // for the script's header
   std::string shotsDir;             // windowed: screenshots of typing the code, hiding, picking the gate
   double maxGameSeconds = 0;       // stop the session at this clock time (0: when the runs are done)
+  bool fixedStep = false;          // windowed too: `frameTime` per frame, so the run is the headless one
   std::function<bool()> stopWhen;  // checked after every frame: stop the session once it holds
 };
 
