@@ -59,11 +59,21 @@ SessionResult RunAutoplaySession(Runtime& runtime, const SessionOptions& options
   AutoplayOptions play = options.play;
   play.record = play.record || !options.recordPath.empty();
   AutoPlayer player(scene, play);
+  size_t runFirstFrame = 0;
   player.onRunEnd = [&](const RunReport& r) {
     out << r.Line() << "\n";
     for (const std::string& f : r.faults) out << "  fault: " << f << "\n";
     out.flush();
     result.residentAfterRunMiB.push_back(ResidentMiB());
+    if (options.soakTable) {
+      // As it goes, so a soak stopped early still tells how memory and frame time went.
+      std::vector<double> ms(result.frameMs.begin() + static_cast<long>(std::min(runFirstFrame, result.frameMs.size())),
+                             result.frameMs.end());
+      out << "  soak: resident " << Fixed(result.residentAfterRunMiB.back()) << " MiB, frame time median "
+          << Fixed(Median(ms), 3) << " ms, worst " << Fixed(Worst(ms), 3) << " ms\n";
+      out.flush();
+      runFirstFrame = result.frameMs.size();
+    }
   };
   result.residentStartMiB = ResidentMiB();
   // A run is at most a few soft-lock spans of game time (catches start it again); past that the session
