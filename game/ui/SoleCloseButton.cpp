@@ -27,12 +27,18 @@ void SoleCloseButton::Start() {
 void SoleCloseButton::LateUpdate() {
   bool covered = false;
   for (const ObjectRef& ref : panels_) covered = covered || PanelShown(ref);
-  // Only on a change, so the dialog's own handlers keep their say over the button in between.
-  if (covered == hidden) return;
-  hidden = covered;
-  if (covered) access::SetButton(&Object(), false);
-  // its dialog may have closed under the other one (the back key closes both)
-  else if (owner.empty() || PanelShown(owner_)) access::SetButton(&Object(), true);
+  if (covered) {
+    // kept hidden while covered, also when a handler shows it again under the dialog on top
+    const Image* own = Object().GetComponent<Image>();
+    if (!hidden || (own && own->Enabled())) access::SetButton(&Object(), false);
+    hidden = true;
+    return;
+  }
+  // Shown again only once uncovered, so the dialog's own handlers keep their say over it in between;
+  // its dialog may have closed under the other one (the back key closes both).
+  if (!hidden) return;
+  hidden = false;
+  if (owner.empty() || PanelShown(owner_)) access::SetButton(&Object(), true);
 }
 
 void SoleCloseButton::Describe(ClassBuilder<SoleCloseButton>& b) {

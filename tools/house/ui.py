@@ -285,7 +285,7 @@ SETTINGS_MORE_TOGGLES = [("ToggleCaptions", "Captions", "Sound captions"),
 def page_header(g, prefix, pos, size, title):
     """A settings page's close cross (top-right), back arrow (top-left) and title between them."""
     x0, y0 = pos[0] - size[0] / 2, pos[1] - size[1] / 2
-    g.child(close_button("Button%sNo" % prefix, pos, size))
+    g.child(close_button("Button%sNo" % prefix, pos, size, owner="Dialog" + prefix, under=OVER_DIALOG))
     g.child(icon_button("Button%sBack" % prefix, (x0 + 58, y0 + size[1] - 58), 96, "iconArrowLeft", ICON, on=False))
     g.child(label("Text%sTitle" % prefix, (pos[0], y0 + size[1] - 58), (560, 70), title, 36, AMBER, on=False,
                   bold=True))

@@ -299,7 +299,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CrossCase{{"ButtonDifficulty"}, {}, "ButtonDifficultyNo"},
                       CrossCase{{"ButtonDifficulty"}, {Key::Back}, "ButtonQuitNo"},
                       CrossCase{{"ButtonMoreGames"}, {Key::Back}, "ButtonQuitNo"},
-                      CrossCase{{"ButtonQuit"}, {}, "ButtonQuitNo"}, CrossCase{{"ButtonRate"}, {}, "ButtonRateNo"}));
+                      CrossCase{{"ButtonQuit"}, {}, "ButtonQuitNo"}, CrossCase{{"ButtonRate"}, {}, "ButtonRateNo"},
+                      // the settings' own pages, and the quit question over settings
+                      CrossCase{{"ButtonSettings", "ButtonSettingsMore"}, {}, "ButtonSettingsMoreNo"},
+                      CrossCase{{"ButtonSettings", "ButtonSettingsMore", "ButtonKeys"}, {}, "ButtonKeysNo"},
+                      CrossCase{{"ButtonSettings"}, {Key::Home}, "ButtonQuitNo"}));
 
 // --- the back key over the dialogs ------------------------------------------------------------------
 
