@@ -126,9 +126,10 @@ void QualityWatcher::FollowMenu() {
 void QualityWatcher::LateUpdate() {
   Scene& scene = GetScene();
   const Prefs& prefs = scene.GetPrefs();
-  SceneObject* internal = scene.FindWithTag(names::kInternal);
-  MenuManager* menu = ComponentOn<MenuManager>(internal);
-  auto* player = ComponentOn<PlayerManager>(scene.FindWithTag(names::kPlayerTag));
+  MenuManager* menu = Object().GetComponent<MenuManager>();  // both on "Internal"
+  // Looked up once: finding an object by tag walks the whole scene.
+  if (!player_.Get()) player_ = scene.FindWithTag(names::kPlayerTag);
+  auto* player = ComponentOn<PlayerManager>(player_.Get());
   const bool running = menu && player && Drawing(menu->canvasGameplay) && player->TimerRunning() &&
                        !player->isGameOver;
   const bool calibrated = prefs.GetInt(keys::kQualityTested) != 0;
