@@ -135,9 +135,10 @@ void QualityWatcher::LateUpdate() {
   const bool calibrated = prefs.GetInt(keys::kQualityTested) != 0;
   watching = running && calibrated && AutoQualityOn(prefs);
 
-  // A new run may step down again (from wherever the last left the level).
-  if (running && !wasRunning_ && menu && !Drawing(menu->canvasSeifas)) {
-    if (player->sessionTime == 0) steppedThisRun = false;
+  // A new run starts a new window and may step down again (from wherever the last left the level). A
+  // resume after a pause (the note, the keypad, a dialog) keeps the window: the device is as warm as it was.
+  if (running && !wasRunning_ && player->sessionTime == 0) {
+    steppedThisRun = false;
     ResetWindow();
   }
   wasRunning_ = running;
