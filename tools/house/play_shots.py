@@ -108,8 +108,8 @@ SHOTS = {
     "ghost-close-quality5": dict(size=(1280, 720), prefs=with_quality(5), frames=400, script=MEET_GHOST),
     "ghost-capture": dict(size=(1280, 720), prefs=with_quality(5), frames=385, script=MEET_GHOST),
     # the same walk with sound captions on, while the ghost comes for the player: what it is and where
-    "captions-during-chase": dict(size=(1280, 720), prefs=stored(orvik_qsLevel=5, orvik_captions=1,
-                                                                  orvik_autoQuality=0), frames=170, script=MEET_GHOST),
+    "captions-during-chase": dict(size=(1280, 720), prefs=stored(orvik_qsLevel=0, orvik_captions=1,
+                                                                  orvik_autoQuality=0), frames=600, script=MEET_GHOST),
 }
 
 
