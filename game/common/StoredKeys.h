@@ -33,6 +33,8 @@ inline constexpr std::string_view kMaxAdContentRating = "orvik_max_ad_content_ra
 inline constexpr std::string_view kNonPersonalisedAds = "orvik_npa";
 inline constexpr std::string_view kUnderAgeOfConsent = "orvik_tag_for_under_age_of_consent";
 inline constexpr std::string_view kGoldAll = "zent2_goldAll";
+inline constexpr std::string_view kLeftHanded = "orvik_leftHanded";    // 1: the pad on the right
+inline constexpr std::string_view kKeyBindings = "orvik_keyBindings";  // the player's keys, as text
 // Sound captions (off by default) and the frame-rate watcher that lowers the quality (on by default).
 inline constexpr std::string_view kCaptions = "orvik_captions";
 inline constexpr std::string_view kAutoQuality = "orvik_autoQuality";
@@ -45,7 +47,7 @@ inline constexpr std::string_view kBestSplitsByDifficulty[] = {"orvik_bestSplits
                                                                "orvik_bestSplits2", "orvik_bestSplits3"};
 }  // namespace keys
 
-inline constexpr std::array<StoredKey, 27> kStoredKeys = {{
+inline constexpr std::array<StoredKey, 29> kStoredKeys = {{
     {keys::kDifficulty, StoredType::Int, "0"},
     {keys::kTrapCount, StoredType::Int, "0"},
     {keys::kBestTime, StoredType::Int, "0"},
@@ -63,6 +65,8 @@ inline constexpr std::array<StoredKey, 27> kStoredKeys = {{
     {keys::kNonPersonalisedAds, StoredType::Int, "0"},
     {keys::kUnderAgeOfConsent, StoredType::Int, "0"},
     {keys::kGoldAll, StoredType::Int, "0"},
+    {keys::kLeftHanded, StoredType::Int, "0"},
+    {keys::kKeyBindings, StoredType::String, ""},
     {keys::kCaptions, StoredType::Int, "0"},
     {keys::kAutoQuality, StoredType::Int, "1"},
     {keys::kBestTimeByDifficulty[0], StoredType::Int, "0"},
