@@ -132,6 +132,10 @@ struct AutoPlayer::Errand {
   bool aim = true;                // false: a zone; standing in it is enough
   float nearest = 0.6f, farthest = 1.2f;
   Vec3 facing{};                  // non-zero: stand straight in front of the target along it
+  std::vector<Vec3> turned;       // where that has no room: in front along these, in turn
+  std::vector<Vec3> alternates;   // other points of the target to aim at when its middle is hidden
+  size_t alternate = 0;
+  double aimedSince = -1;
   std::vector<float> front{0.42f, 0.5f, 0.6f, 0.75f, 0.9f};  // metres in front, nearest first
   std::vector<Vec3> tail;         // corners walked on from the stand point where the mesh does not go
   std::function<bool()> ready;    // the game shows the view rests on the target
@@ -798,6 +802,13 @@ void AutoPlayer::NextGoal() {
     e->ready = [this, sees] { return sees() && Clickable("ButtonOpen"); };
     e->done = std::move(done);
     if (SceneObject* drawer = DrawerOf(item)) e->facing = drawer->GetTransform().Forward();
+    if (auto* box = item->GetComponent<BoxCollider>()) {
+      // The top corners, a little inside: what shows over an edge when the middle does not.
+      for (float x : {-0.4f, 0.4f})
+        for (float z : {-0.4f, 0.4f})
+          e->alternates.push_back(item->GetTransform().TransformPoint(
+              box->center + Vec3{box->size.x * x, box->size.y * 0.45f, box->size.z * z}));
+    }
     return e;
   };
 
@@ -855,6 +866,13 @@ void AutoPlayer::NextGoal() {
     if (SceneObject* safe = scene_.Find("seifas")) {
       next->facing = safe->GetTransform().Forward();
       next->front = {0.85f, 1.0f, 0.7f, 1.15f};
+      // The door hangs on the safe's left and swings out there: in a corner with no room straight in
+      // front, look in from its other side.
+      Vec3 f = next->facing, r = safe->GetTransform().Right();
+      for (float deg : {15.0f, 30.0f, 45.0f}) {
+        float a = deg * kDegToRad;
+        next->turned.push_back(f * std::cos(a) + r * std::sin(a));
+      }
     }
   } else if (!pm->hasLockpick) {
     SceneObject* pick = scene_.FindWithTag("lockpick");
@@ -989,6 +1007,9 @@ bool AutoPlayer::Run(Errand& e) {
       Vec3 me = walker_->FeetPosition();
       if (!e.stand && (e.facing.x != 0 || e.facing.z != 0) && e.tries < 2)
         e.stand = map_->StandInFront(me, e.look, e.facing, e.front);
+      // Then turned towards the side to look from (away from a door that swung open), wider each time.
+      for (size_t i = 0; !e.stand && i < e.turned.size(); ++i)
+        if (e.tries < 4) e.stand = map_->StandInFront(me, e.look, e.turned[i], e.front);
       if (!e.stand) e.stand = map_->StandPoint(me, e.look, e.nearest, e.farthest);
       if (!e.stand) {
         // Off the mesh (pressed off it by furniture, or at the end of a walk by hand): back onto it first.
@@ -1234,7 +1255,18 @@ bool AutoPlayer::Run(Errand& e) {
         if (walker_->Aim(above, 2.0f)) e.glance = 0;
         return false;
       }
-      bool aimed = walker_->Aim(e.look, 2.5f);
+      Vec3 point = e.alternate == 0 || e.alternate > e.alternates.size() ? e.look : e.alternates[e.alternate - 1];
+      bool aimed = walker_->Aim(point, e.alternate == 0 ? 2.5f : 1.0f);
+      if (aimed && !(e.ready && e.ready())) {
+        // Resting on it without the game seeing it: its middle is hidden, try its corners.
+        if (e.aimedSince < 0) e.aimedSince = now;
+        if (now - e.aimedSince > 0.4 && !e.alternates.empty()) {
+          e.alternate = (e.alternate + 1) % (e.alternates.size() + 1);
+          e.aimedSince = -1;
+        }
+      } else if (!aimed) {
+        e.aimedSince = -1;
+      }
       if (aimed && e.ready && e.ready()) {
         if (e.shadowed && e.shadowed()) {
           e.glance = 1;
