@@ -128,6 +128,9 @@ SHOTS = {
     "ghost-close-quality5": shot(MEET_GHOST, 35.3, with_quality(5), step=GHOST_STEP),
     "ghost-capture": shot(MEET_GHOST, 36.6, with_quality(5), step=GHOST_STEP),
     "house-failure-caught": shot(MEET_GHOST, 40, with_quality(3), step=GHOST_STEP),
+    # the same walk with sound captions on, while the ghost comes for the player: what it is and where
+    "captions-during-chase": shot(MEET_GHOST, 34.6, stored(orvik_qsLevel=3, orvik_captions=1, orvik_autoQuality=0),
+                                  step=GHOST_STEP),
 }
 
 
