@@ -102,6 +102,16 @@ SHOTS = {
     # game's own from there.
     # F3 over the menu: the frame time, the draw calls, the quality level
     "frame-stats-overlay": shot("0.5 key f3\n", 90),
+    # the settings' second page, the left-handed layout switched on there and then a run in it (with
+    # the ghost away, at a light quality: the picture is of the controls), and the keys page with a row
+    # waiting for its new key
+    "house-dialog-settings-more": shot("0.5 click ButtonSettings\n1.0 click ButtonSettingsMore\n", 150),
+    "house-play-left-handed": shot("0.5 click ButtonSettings\n1.2 click ButtonSettingsMore\n"
+                                   "1.9 click ToggleLeftHanded\n2.6 click ButtonSettingsMoreNo\n"
+                                   "3.3 click ButtonPlay\n4.0 click ButtonTaskPlay\n", 240,
+                                   stored(orvik_difficulty=0, orvik_qsLevel=1)),
+    "house-dialog-keys": shot("0.5 click ButtonSettings\n1.5 click ButtonSettingsMore\n2.5 click ButtonKeys\n"
+                              "3.5 click ButtonKey2\n", 270),
     # out of the first bedroom into the upper corridor, looking east, until the ghost comes for the
     # player (the window's frames run in real time, so the moment varies a little from run to run)
     "ghost-close-quality0": dict(size=(1280, 720), prefs=with_quality(0), frames=1012, script=MEET_GHOST),
