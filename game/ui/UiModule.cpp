@@ -6,6 +6,8 @@
 #include "game/ui/GameplayControls.h"
 #include "game/ui/LeftHandedLayout.h"
 #include "game/ui/MenuManager.h"
+#include "game/ui/SoleCloseButton.h"
+#include "game/ui/QualityWatcher.h"
 
 namespace nl::game {
 
@@ -15,6 +17,8 @@ void RegisterUiModule(ComponentRegistry& registry) {
   registry.Register<ActionKeys>("ActionKeys");
   registry.Register<LeftHandedLayout>("LeftHandedLayout", &LeftHandedLayout::Describe);
   registry.Register<FrameStatsOverlay>("FrameStatsOverlay", &FrameStatsOverlay::Describe);
+  registry.Register<SoleCloseButton>("SoleCloseButton", &SoleCloseButton::Describe);
+  registry.Register<QualityWatcher>("QualityWatcher", &QualityWatcher::Describe);
 }
 
 }  // namespace nl::game
