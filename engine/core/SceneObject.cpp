@@ -21,7 +21,10 @@ void SceneObject::SetTag(std::string tag) {
   scene_.LookupsChanged();
 }
 
-void SceneObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void SceneObject::SetLayer(int layer) {
+  layer_ = std::clamp(layer, 0, 31);
+  if (watcher_) watcher_->ObjectChanged(*this);
+}
 
 bool SceneObject::ActiveInHierarchy() const {
   for (const SceneObject* o = this; o; o = o->parent_)

@@ -95,7 +95,8 @@ TEST(QueryTest, FollowsCollidersAsTheyAreEnabledMovedAndDisabled) {
   post.GetTransform().SetPosition({-2, 1, -3.5f});  // out of the ray's way, seen after the next step
   level.Steps(1);
   EXPECT_EQ(hitName(), "DividerSouth");
-  box.size = {1, 1, 6};  // a field change applies at the next step too
+  box.size = {1, 1, 6};  // a field change applies at the next step too, once the world is told
+  box.FieldsChanged();
   level.Steps(1);
   EXPECT_EQ(hitName(), "Post");
   post.SetActive(false);
