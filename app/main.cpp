@@ -25,6 +25,7 @@ constexpr const char* kVersion = NL_VERSION;
 
 struct Args {
   bool headless = false;
+  bool fixedFrameTime = false;
   bool fullscreen = false;
   bool listOperations = false;
   int frames = -1;  // -1: until the player quits (windowed); headless needs a count
@@ -47,6 +48,7 @@ void PrintHelp() {
                "  --prefs DIR           folder of the preferences file (also $NIGHTLATCH_PREFS_DIR)\n"
                "  --dump-scene FILE     after the last frame, write every object as JSON\n"
                "  --screenshot FILE     after the last frame, write a PNG of it\n"
+               "  --fixed-frame-time    windowed too: every frame is 1/60 s of game time (pictures that compare)\n"
                "  --input-script FILE   replay timed touches, keys and clicks from a text file\n"
                "  --fullscreen          start in full screen (F11 toggles)\n"
                "  --size WxH            window size in pixels (default 1280x720), e.g. 1560x720\n"
@@ -68,6 +70,7 @@ bool ParseArgs(int argc, char** argv, Args& a) {
     if (s == "--help" || s == "-h") { PrintHelp(); std::exit(0); }
     else if (s == "--version") { std::cout << kProductName << " " << kVersion << "\n"; std::exit(0); }
     else if (s == "--headless") a.headless = true;
+    else if (s == "--fixed-frame-time") a.fixedFrameTime = true;
     else if (s == "--fullscreen") a.fullscreen = true;
     else if (s == "--list-operations") { a.listOperations = true; a.headless = true; a.frames = 0; }
     else if (s == "--frames") {
@@ -172,7 +175,7 @@ int main(int argc, char** argv) {
       runtime.RunFrame(frameTime);
       ++frames;
       auto now = Clock::now();
-      frameTime = std::chrono::duration<float>(now - last).count();
+      frameTime = args.fixedFrameTime ? dt : std::chrono::duration<float>(now - last).count();
       last = now;
     }
   }
