@@ -25,11 +25,12 @@ constexpr const char* kVersion = NL_VERSION;
 
 struct Args {
   bool headless = false;
-  bool fixedFrameTime = false;
   bool fullscreen = false;
   bool listOperations = false;
   int frames = -1;  // -1: until the player quits (windowed); headless needs a count
   int width = 1280, height = 720;  // the window, pixels
+  float step = 0;  // > 0: every frame advances the game by this many seconds, however long drawing takes
+                   // (headless runs default to 1/60)
   std::string level;
   uint32_t seed = 1;
   std::string prefsDir;
@@ -48,10 +49,11 @@ void PrintHelp() {
                "  --prefs DIR           folder of the preferences file (also $NIGHTLATCH_PREFS_DIR)\n"
                "  --dump-scene FILE     after the last frame, write every object as JSON\n"
                "  --screenshot FILE     after the last frame, write a PNG of it\n"
-               "  --fixed-frame-time    windowed too: every frame is 1/60 s of game time (pictures that compare)\n"
                "  --input-script FILE   replay timed touches, keys and clicks from a text file\n"
                "  --fullscreen          start in full screen (F11 toggles)\n"
                "  --size WxH            window size in pixels (default 1280x720), e.g. 1560x720\n"
+               "  --step S              every frame advances the game by S seconds, windowed too (default\n"
+               "                        1/60 headless, the time taken windowed): pictures, route planning\n"
                "  --list-operations     print every Class.Operation a level may bind, then exit\n"
                "  --help, --version\n"
             << nl::app::AutoplayHelp();
@@ -70,7 +72,6 @@ bool ParseArgs(int argc, char** argv, Args& a) {
     if (s == "--help" || s == "-h") { PrintHelp(); std::exit(0); }
     else if (s == "--version") { std::cout << kProductName << " " << kVersion << "\n"; std::exit(0); }
     else if (s == "--headless") a.headless = true;
-    else if (s == "--fixed-frame-time") a.fixedFrameTime = true;
     else if (s == "--fullscreen") a.fullscreen = true;
     else if (s == "--list-operations") { a.listOperations = true; a.headless = true; a.frames = 0; }
     else if (s == "--frames") {
@@ -95,6 +96,15 @@ bool ParseArgs(int argc, char** argv, Args& a) {
       }
       a.width = w;
       a.height = h;
+    } else if (s == "--step") {
+      std::string v = next("seconds such as 0.0333");
+      char* end = nullptr;
+      float t = std::strtof(v.c_str(), &end);
+      if (!end || *end || !(t > 0 && t <= 0.25f)) {
+        std::cerr << "nightlatch: --step expects seconds per frame above 0 and at most 0.25, got \"" << v << "\"\n";
+        return false;
+      }
+      a.step = t;
     } else if (s == "--level") a.level = next("a file");
     else if (s == "--prefs") a.prefsDir = next("a folder");
     else if (s == "--dump-scene") a.dumpScene = next("a file");
@@ -161,7 +171,7 @@ int main(int argc, char** argv) {
     autoplayStatus = nl::app::RunAutoplay(runtime, args.autoplay, args.headless, args.seed);
     args.frames = 0;
   }
-  const float dt = 1.0f / 60.0f;
+  const float dt = args.step > 0 ? args.step : 1.0f / 60.0f;
   int frames = 0;
   if (args.headless) {
     // Headless runs use a fixed frame time, so the same seed gives the same run.
@@ -170,12 +180,13 @@ int main(int argc, char** argv) {
     nl::Platform* platform = scene.Get<nl::Platform>();
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    // A fixed step makes a windowed run (a picture, a recording) the same on a slow machine as on a fast one.
     float frameTime = dt;  // the first frame: one nominal frame
     while ((args.frames < 0 || frames < args.frames) && !(platform && platform->QuitRequested())) {
       runtime.RunFrame(frameTime);
       ++frames;
       auto now = Clock::now();
-      frameTime = args.fixedFrameTime ? dt : std::chrono::duration<float>(now - last).count();
+      frameTime = args.step > 0 ? args.step : std::chrono::duration<float>(now - last).count();
       last = now;
     }
   }
