@@ -8,6 +8,7 @@
 #include <chrono>
 #include <string>
 
+#include "engine/input/Input.h"
 #include "engine/level/SceneDump.h"
 
 namespace nl::app {
@@ -75,6 +76,18 @@ EMSCRIPTEN_KEEPALIVE const char* nl_web_dump_scene() {
   if (!g_loop) return "{}";
   g_loop->dump = nl::DumpScene(g_loop->runtime->GetScene(), g_loop->runtime->Registry()).dump();
   return g_loop->dump.c_str();
+}
+
+// Where a tap on the named widget lands: "x y" in screen pixels from the bottom-left corner, or
+// "error: ..." when a tap there would not reach it. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* nl_web_locate(const char* name) {
+  using nl::app::g_loop;
+  static std::string out;
+  nl::Input* input = g_loop ? g_loop->runtime->GetScene().Get<nl::Input>() : nullptr;
+  if (!input) return "error: no input";
+  nl::WidgetLocation w = input->LocateWidget(name);
+  out = w.position ? std::to_string(w.position->x) + " " + std::to_string(w.position->y) : "error: " + w.error;
+  return out.c_str();
 }
 
 // Text typed on a phone's on-screen keyboard, as the game's text input receives it.

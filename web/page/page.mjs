@@ -1,6 +1,6 @@
-// Starts the game in the page: the navigation bridge first, then the preferences from IndexedDB, then
-// the emscripten module. Also: audio after the first touch, full screen on the button, the phone's
-// keyboard while the game asks for text.
+// Starts the game in the page: the emscripten module, the navigation bridge and the preferences from
+// IndexedDB load at once; main() runs when all three are there. Also: audio after the first touch,
+// full screen on the button, the phone's keyboard while the game asks for text.
 import * as core from './nav/core.mjs';
 import { createNavBridge } from './nav/nav-bridge.mjs';
 
@@ -31,7 +31,8 @@ document.getElementById('fullscreen').addEventListener('click', async () => {
   canvas.focus();
 });
 
-globalThis.nlNav = await createNavBridge(core);
+// The navigation library loads while the game downloads; the game's main() waits for both.
+const navReady = createNavBridge(core).then((nav) => { globalThis.nlNav = nav; });
 
 let syncing = false, again = false;
 function syncPrefs() {
@@ -48,6 +49,9 @@ window.Module = {
   canvas,
   arguments: ['--size', `${Math.max(64, innerWidth)}x${Math.max(64, innerHeight)}`],
   preRun: [() => {
+    addRunDependency('navigation');
+    navReady.then(() => removeRunDependency('navigation'),
+                  (e) => console.error('the navigation library did not load:', e && e.message));
     FS.mkdir('/prefs');
     FS.mount(IDBFS, {}, '/prefs');
     addRunDependency('prefs');
