@@ -33,9 +33,11 @@ inline constexpr std::string_view kMaxAdContentRating = "orvik_max_ad_content_ra
 inline constexpr std::string_view kNonPersonalisedAds = "orvik_npa";
 inline constexpr std::string_view kUnderAgeOfConsent = "orvik_tag_for_under_age_of_consent";
 inline constexpr std::string_view kGoldAll = "zent2_goldAll";
+inline constexpr std::string_view kLeftHanded = "orvik_leftHanded";    // 1: the pad on the right
+inline constexpr std::string_view kKeyBindings = "orvik_keyBindings";  // the player's keys, as text
 }  // namespace keys
 
-inline constexpr std::array<StoredKey, 17> kStoredKeys = {{
+inline constexpr std::array<StoredKey, 19> kStoredKeys = {{
     {keys::kDifficulty, StoredType::Int, "0"},
     {keys::kTrapCount, StoredType::Int, "0"},
     {keys::kBestTime, StoredType::Int, "0"},
@@ -53,6 +55,8 @@ inline constexpr std::array<StoredKey, 17> kStoredKeys = {{
     {keys::kNonPersonalisedAds, StoredType::Int, "0"},
     {keys::kUnderAgeOfConsent, StoredType::Int, "0"},
     {keys::kGoldAll, StoredType::Int, "0"},
+    {keys::kLeftHanded, StoredType::Int, "0"},
+    {keys::kKeyBindings, StoredType::String, ""},
 }};
 
 }  // namespace nl::game

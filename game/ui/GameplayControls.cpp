@@ -154,6 +154,7 @@ void GameplayControls::Describe(ClassBuilder<GameplayControls>& b) {
   DescribeDialogs(b);
   DescribeDifficulty(b);
   DescribeServices(b);
+  DescribeLayout(b);
 }
 
 void GameplayControls::DescribeRun(ClassBuilder<GameplayControls>& b) {

@@ -107,6 +107,8 @@ void GameplayControls::SetSettingsWidgets(bool on) {
   access::SetImage(scene, "BackgroundDarkMode", on);
   access::SetImage(scene, "CheckmarkDarkMode", on);
   access::SetText(scene, "LabelDarkMode", on);
+  access::SetButton(scene, "ButtonSettingsMore", on);
+  access::SetText(scene, "TextSettingsMore", on);
 }
 
 void GameplayControls::ShowDialogSettings() {
@@ -122,11 +124,18 @@ void GameplayControls::ShowDialogSettings() {
   std::string quality = "Quality: ";
   if (level >= 0 && level < static_cast<int>(kQualityLevels.size())) quality += kQualityLevels[level].name;
   SetText(scene, "TextQuality", quality);
+  // The menu's own cross would sit beside the dialog's: the dialog's closes it.
+  access::SetButton(scene, "ButtonQuit", false);
   if (MenuManager* menu = Menu()) menu->settingsDialogActive = true;
 }
 
 void GameplayControls::HideDialogSettings() {
   SetSettingsWidgets(false);
+  // Every page of the dialog closes with it.
+  SetSettingsMoreWidgets(false);
+  SetKeysWidgets(false);
+  StopKeyCapture();
+  access::SetButton(GetScene(), "ButtonQuit", true);
   if (MenuManager* menu = Menu()) menu->settingsDialogActive = false;
 }
 

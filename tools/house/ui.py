@@ -132,10 +132,23 @@ def fill_inset(o, dx, dy):
     return o
 
 
-def close_button(name, panel_pos, panel_size, on=False, sprite="iconClose"):
+def close_button(name, panel_pos, panel_size, on=False, sprite="iconClose", owner=None, under=()):
+    """A dialog's cross in its top-right corner; it steps aside while one of the panels `under` (dialogs
+    opening over this one, owner's the panel it closes) is shown, so only one cross is ever seen."""
     x = panel_pos[0] + panel_size[0] / 2 - 58
     y = panel_pos[1] + panel_size[1] / 2 - 58
-    return icon_button(name, (x, y), 96, sprite, ICON, on=on)
+    b = icon_button(name, (x, y), 96, sprite, ICON, on=on)
+    return sole_cross(b, list(under), owner) if under else b
+
+
+def sole_cross(b, under, owner=None):
+    return b.add("SoleCloseButton", {"dialogs": under, **({"owner": owner} if owner else {})})
+
+
+# what can open over a menu dialog: the quit question (the back and Home keys) and, over settings, its
+# quality and language dialogs
+OVER_DIALOG = ["DialogQuit"]
+OVER_SETTINGS = ["DialogQuality", "DialogLanguage"] + OVER_DIALOG
 
 
 def toggle(name, pos, bg, check, lab, s, on=False):
@@ -209,7 +222,10 @@ def menu_canvas():
         button(b)
         b.child(image(fill_inset(Obj(name + "Icon"), 24, 24), sprite, ICON, raycast=False, preserveAspect=True))
         c.child(b)
-    c.child(icon_button("ButtonQuit", (1220, 660), 96, "iconClose", DIM))
+    # the quit cross steps aside while a dialog with its own close control is open
+    c.child(sole_cross(icon_button("ButtonQuit", (1220, 660), 96, "iconClose", DIM), [
+        "DialogSettings", "DialogQuality", "DialogLanguage", "DialogDifficulty", "DialogMoreGames", "DialogRate",
+        "PrizeWheelFonasImage", "DialogWatchAd", "DialogQuit", "AgeDialog", "EuConsentDialog"]))
     # the free-trap offer, shown once an advert has loaded
     ad = ui("ButtonTrapAd", (300, 90), (104, 104))
     image(ad, "iconVideo", AMBER, on=False, preserveAspect=True)
@@ -218,6 +234,8 @@ def menu_canvas():
     c.child(label("TextTrapTitleAd", (300, 170), (110, 44), "+1", 32, AMBER, on=False, bold=True))
 
     c.child(settings_dialog())
+    c.child(settings_more_dialog())
+    c.child(keys_dialog())
     c.child(quality_dialog())
     c.child(language_dialog())
     c.child(difficulty_dialog())
@@ -232,7 +250,7 @@ def settings_dialog():
     pos, size = (W / 2, H / 2), (900, 600)
     g = Obj("SettingsDialog")
     g.child(panel("DialogSettings", pos, size, dim=True))
-    g.child(close_button("ButtonSettingsNo", pos, size))
+    g.child(close_button("ButtonSettingsNo", pos, size, owner="DialogSettings", under=OVER_SETTINGS))
     x0, y0 = pos[0] - size[0] / 2, pos[1] - size[1] / 2
     g.child(icon_button("ButtonSound", (x0 + 130, y0 + 450), 120, "iconSoundOn", ICON, on=False))
     g.child(icon_button("ButtonLanguage", (x0 + 290, y0 + 450), 120, "iconGlobe", ICON, on=False))
@@ -249,6 +267,99 @@ def settings_dialog():
     g.child(icon_button("ButtonTwitter", (x0 + 770, y0 + 180), 100, "circle", [0.2, 0.6, 0.85, 1], on=False))
     g.child(label("TextAppVersion", (x0 + 230, y0 + 60), (400, 50), "", 22, DIM, "middleLeft", on=False))
     g.child(label("TextResolution", (x0 + 660, y0 + 60), (400, 50), "", 22, DIM, "middleRight", on=False))
+    # the second page: along the top, clear of the first row and of the close cross
+    g.child(text_button("ButtonSettingsMore", (x0 + 560, y0 + 553), (300, 96), "TextSettingsMore", "MORE",
+                        color=PANEL2, font=26, on=False))
+    return g
+
+
+# The settings that did not fit on the first page: captions, quality following the frame rate, the
+# left-handed layout, and the way to the keys. The same size and place as the first page, so turning
+# a page keeps everything else where it was.
+SETTINGS_MORE_TOGGLES = [("ToggleCaptions", "Captions", "Sound captions"),
+                         ("ToggleAutoQuality", "AutoQuality", "Quality follows the frame rate"),
+                         ("ToggleLeftHanded", "LeftHanded", "Left-handed")]
+
+
+def page_header(g, prefix, pos, size, title):
+    """A settings page's close cross (top-right), back arrow (top-left) and title between them."""
+    x0, y0 = pos[0] - size[0] / 2, pos[1] - size[1] / 2
+    g.child(close_button("Button%sNo" % prefix, pos, size))
+    g.child(icon_button("Button%sBack" % prefix, (x0 + 58, y0 + size[1] - 58), 96, "iconArrowLeft", ICON, on=False))
+    g.child(label("Text%sTitle" % prefix, (pos[0], y0 + size[1] - 58), (560, 70), title, 36, AMBER, on=False,
+                  bold=True))
+
+
+def settings_more_dialog():
+    pos, size = (W / 2, H / 2), (900, 600)
+    g = Obj("SettingsMoreDialog")
+    g.child(panel("DialogSettingsMore", pos, size, dim=True))
+    page_header(g, "SettingsMore", pos, size, "More settings")
+    x0, y0 = pos[0] - size[0] / 2, pos[1] - size[1] / 2
+    for i, (name, part, s) in enumerate(SETTINGS_MORE_TOGGLES):
+        g.child(toggle(name, (x0 + 290, y0 + 410 - i * 125), "Background" + part, "Checkmark" + part,
+                       "Label" + part, s))
+    g.child(text_button("ButtonKeys", (x0 + 700, y0 + 285), (300, 104), "TextKeys", "KEYS", on=False))
+    return g
+
+
+# The keys page: one row an action, its keyboard key and its gamepad button, each a button that waits
+# for the next key (or pad button) pressed; a message line for what was refused; a reset to defaults.
+# The rows match the game's list of actions (game/ui/ActionKeys.h) in order.
+KEY_ROWS = ["Walk forward", "Walk back", "Walk left", "Walk right", "Look up", "Look down", "Look left",
+            "Look right", "Open", "Hide", "Crouch", "Set trap", "Pause"]
+KEY_ROW_HEIGHT = 108
+
+
+def keys_dialog():
+    pos, size = (W / 2, H / 2), (1000, 620)  # no taller than the shortest canvas (19.5:9 phones)
+    g = Obj("KeysDialog")
+    g.child(panel("DialogKeys", pos, size, dim=True))
+    page_header(g, "Keys", pos, size, "Keys")
+    x0, y0 = pos[0] - size[0] / 2, pos[1] - size[1] / 2
+    view_x, view_w = x0 + 20, 870
+    key_x, pad_x = 460, 710  # column centres inside the list
+    list_y, list_h = y0 + 112, 360  # the list's bottom and height
+    g.child(label("TextKeysKeyboard", (view_x + 10 + key_x, y0 + 500), (230, 44), "Keyboard", 24, DIM, on=False,
+                  bold=True))
+    g.child(label("TextKeysGamepad", (view_x + 10 + pad_x, y0 + 500), (230, 44), "Gamepad", 24, DIM, on=False,
+                  bold=True))
+    view = ui("ScrollViewKeys", (view_x + view_w / 2, list_y + list_h / 2), (view_w, list_h))
+    image(view, "rounded", [0.04, 0.035, 0.03, 0.9], "sliced", on=False)
+    view.add("ScrollRect", {"content": "KeysContent", "viewport": "ViewportKeys", "horizontal": False,
+                            "vertical": True, "verticalScrollbar": "Scrollbar VerticalKeys"})
+    port = fill_inset(Obj("ViewportKeys"), 10, 10)
+    image(port, "", [0, 0, 0, 0.01], on=False)
+    port.add("RectMask")
+    content = Obj("KeysContent")
+    content.add("RectTransform", {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                                  "anchoredPosition": [0, 0], "sizeDelta": [0, len(KEY_ROWS) * KEY_ROW_HEIGHT + 8]})
+    for i, s in enumerate(KEY_ROWS):
+        y = -8 - i * KEY_ROW_HEIGHT - KEY_ROW_HEIGHT / 2
+        content.child(text(rect(Obj("TextKeyAction%d" % i), (180, y), (320, 70), anchor=(0, 1)), s, 28, INK,
+                           "middleLeft", on=False, min_size=16))
+        for prefix, x in (("Key", key_x), ("Pad", pad_x)):
+            b = rect(Obj("Button%s%d" % (prefix, i)), (x, y), (230, 96), anchor=(0, 1))
+            image(b, "pill", PANEL2, "sliced", on=False)
+            button(b, on=False)
+            b.child(text(fill_inset(Obj("Text%s%d" % (prefix, i)), 12, 4), "", 26, INK, bold=True, on=False,
+                         min_size=14))
+            content.child(b)
+    port.child(content)
+    view.child(port)
+    g.child(view)
+    bar = ui("Scrollbar VerticalKeys", (view_x + view_w + 30, list_y + list_h / 2), (30, list_h))
+    image(bar, "pill", PANEL2, "sliced", on=False)
+    bar.add("Scrollbar", {"direction": "bottomToTop", "size": 0.3, "handleRect": "HandleKeys",
+                          "interactable": False, "enabled": False})
+    handle = rect(Obj("HandleKeys"), (0, 0), (0, 0), anchor=(0, 0), anchor_max=(1, 1))
+    image(handle, "pill", DIM, "sliced", on=False)
+    bar.child(handle)
+    g.child(bar)
+    g.child(text_button("ButtonKeysReset", (x0 + 160, y0 + 54), (260, 96), "TextKeysReset", "RESET",
+                        color=PANEL2, font=24, on=False))
+    g.child(label("TextKeysMessage", (x0 + 630, y0 + 54), (680, 70), "", 24, AMBER, on=False, bold=True,
+                  min_size=14))
     return g
 
 
@@ -256,7 +367,7 @@ def quality_dialog():
     pos, size = (W / 2, H / 2), (820, 560)
     g = Obj("QualityDialog")
     g.child(panel("DialogQuality", pos, size, dim=True))
-    g.child(close_button("ButtonQualityNo", pos, size))
+    g.child(close_button("ButtonQualityNo", pos, size, owner="DialogQuality", under=OVER_DIALOG))
     for i, (b, t, s) in enumerate(QUALITY):
         col, row = i % 2, i // 2
         x = pos[0] - 190 + col * 380
@@ -269,7 +380,7 @@ def language_dialog():
     pos, size = (W / 2, H / 2), (940, 580)
     g = Obj("LanguageDialog")
     g.child(panel("DialogLanguage", pos, size, dim=True))
-    g.child(close_button("ButtonLanguageNo", pos, size))
+    g.child(close_button("ButtonLanguageNo", pos, size, owner="DialogLanguage", under=OVER_DIALOG))
     for i, (b, t, s) in enumerate(LANGUAGES):
         col, row = i % 3, i // 3
         x = pos[0] - 290 + col * 290
@@ -282,7 +393,7 @@ def difficulty_dialog():
     pos, size = (W / 2, H / 2), (940, 640)
     g = Obj("DifficultyDialog")
     g.child(panel("DialogDifficulty", pos, size, dim=True))
-    g.child(close_button("ButtonDifficultyNo", pos, size))
+    g.child(close_button("ButtonDifficultyNo", pos, size, owner="DialogDifficulty", under=OVER_DIALOG))
     g.child(label("DifficultyHeaderText", (pos[0], pos[1] + 245), (600, 70), "Difficulty", 42, AMBER, on=False,
                   bold=True))
     for i, (b, t, s) in enumerate(DIFFICULTY):
@@ -299,7 +410,7 @@ def more_games_dialog():
     pos, size = (W / 2, H / 2), (900, 620)
     g = Obj("MoreGamesDialog")
     g.child(panel("DialogMoreGames", pos, size, dim=True))
-    g.child(close_button("ButtonMoreGamesNo", pos, size))
+    g.child(close_button("ButtonMoreGamesNo", pos, size, owner="DialogMoreGames", under=OVER_DIALOG))
     view = ui("ScrollViewMoreGames", (pos[0] - 20, pos[1] - 30), (720, 500))
     image(view, "rounded", [0.04, 0.035, 0.03, 0.9], "sliced", on=False)
     view.add("ScrollRect", {"content": "MoreGamesContent", "viewport": "ViewportMoreGames", "horizontal": False,
@@ -672,6 +783,11 @@ CLICKS = {
     "ButtonBatterySaver": "GameplayControls.ShowQuality", "ButtonLanguage": "GameplayControls.ShowDialogTranslate",
     "ButtonFb": "GameplayControls.OnFbClick", "ButtonTwitter": "GameplayControls.OnTwitterClick",
     "ButtonPrivacyPolicy": "GameplayControls.OnClickPrivacyPolicy",
+    "ButtonSettingsMore": "GameplayControls.ShowSettingsMore",
+    "ButtonSettingsMoreNo": "GameplayControls.HideDialogSettings",
+    "ButtonSettingsMoreBack": "GameplayControls.HideSettingsMore",
+    "ButtonKeys": "GameplayControls.ShowDialogKeys", "ButtonKeysNo": "GameplayControls.HideDialogSettings",
+    "ButtonKeysBack": "GameplayControls.HideDialogKeys", "ButtonKeysReset": "GameplayControls.OnClickResetKeys",
     "ButtonQualityNo": "GameplayControls.HideQuality",
     "ButtonFastest": "GameplayControls.SetQualityFastest", "ButtonFast": "GameplayControls.SetQualityFast",
     "ButtonSimple": "GameplayControls.SetQualitySimple", "ButtonGood": "GameplayControls.SetQualityGood",
@@ -725,6 +841,9 @@ HOLDS = {
 TOGGLES = {
     "ToggleDarkMode": "GameplayControls.OnClickDarkMode",
     "ToggleDarkModeInGame": "GameplayControls.OnClickDarkModeInGame",
+    "ToggleCaptions": "GameplayControls.OnClickCaptions",
+    "ToggleAutoQuality": "GameplayControls.OnClickAutoQuality",
+    "ToggleLeftHanded": "GameplayControls.OnClickLeftHanded",
 }
 
 
@@ -740,4 +859,10 @@ def bindings():
         out[name] = {"components": {"Button": {"onPress": [_call(press)], "onRelease": [_call(release)]}}}
     for name, call in TOGGLES.items():
         out[name] = {"components": {"Toggle": {"onValueChanged": [_call(call)]}}}
+    # each row of the keys page tells the handler which action it is
+    for i in range(len(KEY_ROWS)):
+        out["ButtonKey%d" % i] = {"components": {"Button": {"onClick": [_call("GameplayControls.OnClickBindKey",
+                                                                                arg=i)]}}}
+        out["ButtonPad%d" % i] = {"components": {"Button": {"onClick": [_call("GameplayControls.OnClickBindPad",
+                                                                                arg=i)]}}}
     return out
