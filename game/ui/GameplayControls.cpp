@@ -155,6 +155,7 @@ void GameplayControls::Describe(ClassBuilder<GameplayControls>& b) {
   DescribeDifficulty(b);
   DescribeServices(b);
   DescribeLayout(b);
+  DescribeCaptions(b);
 }
 
 void GameplayControls::DescribeRun(ClassBuilder<GameplayControls>& b) {

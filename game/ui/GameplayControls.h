@@ -193,8 +193,15 @@ class GameplayControls : public ComponentOf<GameplayControls> {
   bool keysListeningPad = false;
   std::string keysMessage;  // what the keys page's message line says
   // --- end hd
+  // Sound captions and the quality that follows the frame rate (GameplayControlsCaptions.cpp): the
+  // settings toggles "ToggleCaptions" and "ToggleAutoQuality" store "orvik_captions" (off by default) and
+  // "orvik_autoQuality" (on by default); opening the settings sets both toggles from the store.
+  void OnClickCaptions();
+  void OnClickAutoQuality();
+  void ShowCaptionToggles();
 
  private:
+  static void DescribeCaptions(ClassBuilder<GameplayControls>& b);
   static void DescribePrompts(ClassBuilder<GameplayControls>& b);
   static void DescribeKeypad(ClassBuilder<GameplayControls>& b);
   static void DescribeLockpick(ClassBuilder<GameplayControls>& b);

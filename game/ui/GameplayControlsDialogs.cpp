@@ -119,6 +119,7 @@ void GameplayControls::ShowDialogSettings() {
   const Prefs& prefs = scene.GetPrefs();
   if (Toggle* dark = Named<Toggle>(scene, "ToggleDarkMode"))
     dark->SetIsOnWithoutNotify(prefs.GetInt(std::string(keys::kDarkMode)) != 0);
+  ShowCaptionToggles();
   // The level names are the same in every language.
   const int level = prefs.GetInt(std::string(keys::kQualityLevel));
   std::string quality = "Quality: ";

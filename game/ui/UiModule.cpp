@@ -7,6 +7,7 @@
 #include "game/ui/LeftHandedLayout.h"
 #include "game/ui/MenuManager.h"
 #include "game/ui/SoleCloseButton.h"
+#include "game/ui/QualityWatcher.h"
 
 namespace nl::game {
 
@@ -17,6 +18,7 @@ void RegisterUiModule(ComponentRegistry& registry) {
   registry.Register<LeftHandedLayout>("LeftHandedLayout", &LeftHandedLayout::Describe);
   registry.Register<FrameStatsOverlay>("FrameStatsOverlay", &FrameStatsOverlay::Describe);
   registry.Register<SoleCloseButton>("SoleCloseButton", &SoleCloseButton::Describe);
+  registry.Register<QualityWatcher>("QualityWatcher", &QualityWatcher::Describe);
 }
 
 }  // namespace nl::game

@@ -224,7 +224,8 @@ def menu_canvas():
         c.child(b)
     # the quit cross steps aside while a dialog with its own close control is open
     c.child(sole_cross(icon_button("ButtonQuit", (1220, 660), 96, "iconClose", DIM), [
-        "DialogSettings", "DialogQuality", "DialogLanguage", "DialogDifficulty", "DialogMoreGames", "DialogRate",
+        "DialogSettings", "DialogSettingsMore", "DialogKeys", "DialogQuality", "DialogLanguage", "DialogDifficulty",
+        "DialogMoreGames", "DialogRate",
         "PrizeWheelFonasImage", "DialogWatchAd", "DialogQuit", "AgeDialog", "EuConsentDialog"]))
     # the free-trap offer, shown once an advert has loaded
     ad = ui("ButtonTrapAd", (300, 90), (104, 104))
@@ -657,8 +658,31 @@ def gameplay_canvas():
                    "CheckmarkDarkModeInGame", "LabelDarkModeInGame", "Dark mode"))
     s.child(icon_button("ButtonCancelSensitivity", (pos[0] + 300, pos[1] - 150), 110, "iconCheck", AMBER, on=False))
     c.child(s)
+    c.child(caption_widgets())
     c.child(fullscreen("FadeImage", BLACK))
     return c
+
+
+CAPTION_ROWS = 3
+
+
+def caption_widgets():
+    """The stack of sound captions under the information line, held to the top centre: each row a dark
+    band with an arrow towards the sound (the game turns it) and the caption, newest on top. Narrow
+    enough to keep clear of the pause and settings buttons on the squarest screen, and short enough to end
+    above the unlock and trap buttons on the widest (where the canvas is lowest)."""
+    width, row, gap, top = 520, 34, 4, 148
+    height = CAPTION_ROWS * (row + gap)
+    stack = rect(Obj("CaptionStack"), (0, -top), (width, height), anchor=(0.5, 1), pivot=(0.5, 1))
+    for i in range(CAPTION_ROWS):
+        y = height - row / 2 - i * (row + gap)
+        stack.child(image(rect(Obj("CaptionRow%d" % i), (width / 2, y), (width, row)), "pill",
+                          [0.02, 0.015, 0.02, 0.6], "sliced", on=False, raycast=False))
+        stack.child(image(rect(Obj("CaptionArrow%d" % i), (26, y), (30, 30)), "iconArrowUp", AMBER, on=False,
+                          raycast=False, preserveAspect=True))
+        stack.child(outlined(text(rect(Obj("CaptionText%d" % i), (width / 2 + 22, y), (width - 70, row)), "", 24,
+                                  INK, "middleLeft", bold=True, on=False)))
+    return stack
 
 
 # --- the keypad, the tasks and the end screens -----------------------------------------------------------
@@ -711,24 +735,47 @@ def task_canvas():
 def success_canvas():
     c = canvas("CanvasSuccess", 50, False)
     c.child(fullscreen("FadeImageSucess", [0, 0, 0, 0]))
-    pos, size = (W / 2, H / 2), (820, 560)
+    # left of centre, with the splits column beside it
+    pos, size = (W / 2 - 190, H / 2), (680, 560)
     c.child(image(ui("PergalesPanele", pos, size), "rounded", PANEL, "sliced"))
     c.child(image(ui("PergalesIkona", (pos[0], pos[1] + 200), (120, 120)), "iconKey", AMBER, raycast=False,
                   preserveAspect=True))
     c.child(label("TextTimeHeader", (pos[0], pos[1] + 110), (600, 70), "Time", 44, AMBER, bold=True))
-    c.child(image(ui("LaikoJuosta", (pos[0], pos[1] + 20), (640, 40)), "pill", PANEL2, "sliced", raycast=False))
-    c.child(image(ui("ImageTimeCurrent", (pos[0], pos[1] + 20), (640, 40)), "pill", AMBER, "filled", raycast=False,
+    c.child(image(ui("LaikoJuosta", (pos[0], pos[1] + 20), (560, 40)), "pill", PANEL2, "sliced", raycast=False))
+    c.child(image(ui("ImageTimeCurrent", (pos[0], pos[1] + 20), (560, 40)), "pill", AMBER, "filled", raycast=False,
                   fillMethod="horizontal", fillOrigin=0, fillAmount=1))
     c.child(label("TextTime", (pos[0], pos[1] - 50), (400, 90), "00:00", 70, INK, bold=True))
-    c.child(image(ui("GeriausiasIkona", (pos[0] - 290, pos[1] - 140), (56, 56)), "iconStar", AMBER, raycast=False,
+    c.child(image(ui("GeriausiasIkona", (pos[0] - 250, pos[1] - 140), (56, 56)), "iconStar", AMBER, raycast=False,
                   preserveAspect=True))
-    c.child(image(ui("GeriausioJuosta", (pos[0] + 20, pos[1] - 140), (520, 26)), "pill", PANEL2, "sliced",
+    c.child(image(ui("GeriausioJuosta", (pos[0] + 20, pos[1] - 140), (440, 26)), "pill", PANEL2, "sliced",
                   raycast=False))
-    c.child(image(ui("ImageTimeBest", (pos[0] + 20, pos[1] - 140), (520, 26)), "pill", [0.85, 0.6, 0.3, 1],
+    c.child(image(ui("ImageTimeBest", (pos[0] + 20, pos[1] - 140), (440, 26)), "pill", [0.85, 0.6, 0.3, 1],
                   "filled", raycast=False, fillMethod="horizontal", fillOrigin=0, fillAmount=0))
     c.child(label("TextBestTime", (pos[0], pos[1] - 200), (400, 60), "", 34, DIM, bold=True))
-    c.child(icon_button("ButtonSuccessMenu", (pos[0] + 330, pos[1] - 215), 104, "iconMenu", ICON))
+    c.child(icon_button("ButtonSuccessMenu", (pos[0] + 270, pos[1] - 215), 104, "iconMenu", ICON))
+    c.child(splits_widgets())
     return c
+
+
+SPLIT_STEPS = ["splitNote", "splitSafe", "splitKey", "splitKeyDoor", "splitLockpick", "splitGate"]
+
+
+def splits_widgets():
+    """This run's time at each step of the chain beside the best run's at the same difficulty, in a
+    column to the right of the success panel (which the splits make room for by sitting to the left:
+    see success_canvas). Rows are written by the game at the end of a run."""
+    g = Obj("Splits")
+    x, y, w, h = W / 2 + 370, H / 2, 360, 560
+    g.child(image(ui("SplitsPanel", (x, y), (w, h)), "rounded", PANEL, "sliced", raycast=False))
+    g.child(label("TextSplitsHeader", (x, y + h / 2 - 50), (w - 40, 56), "Splits", 34, AMBER, bold=True))
+    g.child(label("TextSplitsThisRun", (x + 40, y + h / 2 - 105), (100, 40), "Run", 22, DIM, bold=True))
+    g.child(label("TextSplitsBest", (x + 130, y + h / 2 - 105), (100, 40), "Best", 22, DIM, bold=True))
+    for i in range(len(SPLIT_STEPS)):
+        ry = y + h / 2 - 160 - i * 62
+        g.child(label("TextSplitName%d" % i, (x - 85, ry), (170, 54), "", 24, INK, "middleLeft", min_size=12))
+        g.child(label("TextSplitTime%d" % i, (x + 40, ry), (100, 54), "--:--", 26, INK, bold=True))
+        g.child(label("TextSplitBest%d" % i, (x + 130, ry), (100, 54), "--:--", 26, DIM, bold=True))
+    return g
 
 
 def fail_canvas():

@@ -145,6 +145,30 @@ TEST(TextCatalogue, EnglishTextsAreExactlyTheGamesWordingInTableOrder) {
       {"keysTakenText", "{key} is already used for {action}."},
       {"keysFixedText", "{key} cannot be changed; nothing was changed."},
       {"keysResetText", "Default keys restored."},
+      // Sound captions, the frame-rate watcher's message and the success screen's splits.
+      {"captionGhostPresence", "Ghost breathing"},
+      {"captionGhostSting", "Ghost shrieks"},
+      {"captionGhostSteps", "Ghost footsteps"},
+      {"captionDoorOpens", "Door opens"},
+      {"captionDoorCloses", "Door closes"},
+      {"captionWardrobeOpens", "Wardrobe opens"},
+      {"captionWardrobeCloses", "Wardrobe closes"},
+      {"captionDrawer", "Drawer slides"},
+      {"captionTrapSprings", "Trap snaps shut"},
+      {"captionChase", "Ghost chasing!"},
+      {"captionNearby", "Ghost nearby"},
+      {"captionUpstairs", "{0}, upstairs"},
+      {"captionDownstairs", "{0}, downstairs"},
+      {"qualityLoweredText", "Quality lowered to {0} for a smoother game."},
+      {"splitsHeaderText", "Splits"},
+      {"splitsRunText", "Run"},
+      {"splitsBestText", "Best"},
+      {"splitNote", "Note"},
+      {"splitSafe", "Safe"},
+      {"splitKey", "Key"},
+      {"splitKeyDoor", "Key door"},
+      {"splitLockpick", "Lockpick"},
+      {"splitGate", "Gate"},
   };
   ASSERT_EQ(Cat().Keys().size(), english.size());
   for (size_t i = 0; i < english.size(); ++i) {
@@ -262,6 +286,9 @@ TEST(TextCatalogue, LabelTableInWritingOrderWithTheDialogsThatMayBeGoneLast) {
       {"TextKeyAction10", "keyCrouchText"},
       {"TextKeyAction11", "keyTrapText"},
       {"TextKeyAction12", "keyPauseText"},
+      {"TextSplitsHeader", "splitsHeaderText"},  // the success screen's splits column
+      {"TextSplitsThisRun", "splitsRunText"},
+      {"TextSplitsBest", "splitsBestText"},
   };
   const std::vector<std::pair<std::string, std::string>> optional = {
       {"AgeQuestion", "ageQuestionText"},
