@@ -15,6 +15,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/runtime/Runtime.h"
 #include "game/GameModule.h"
+#include "game/common/StoredKeys.h"
 
 namespace {
 
@@ -128,6 +129,7 @@ int main(int argc, char** argv) {
     options.prefsDir = nl::app::MakeAutoplayPrefs(args.autoplay);
   options.app = {kProductName, kOrganisation, kVersion};
   options.registerGame = nl::game::RegisterGameComponents;
+  options.storedKeys = nl::game::StoredPrefsKeys();
   nl::Runtime runtime(options);
   if (args.listOperations) {
     // For tools that write levels: what a binding may call, one "Class.Operation" per line.
