@@ -41,10 +41,11 @@ bench: build
 	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
 	@bash bench/game/launch.sh $(BUILD)
 
-# every picture in docs/screenshots/ again, from the scripts kept beside them (no display needed)
+# every picture in docs/screenshots/ again, from the scripts kept beside them (no display needed); the
+# software renderer takes every core it is given, so two pictures at a time
+SHOT_JOBS ?= 2
 screenshots: build
-	python3 tools/house/play_shots.py --app $(BUILD)/app/nightlatch --out docs/screenshots --jobs $(JOBS)
-	python3 tools/house/shots.py --app $(BUILD)/app/nightlatch --out docs/screenshots --jobs $(JOBS)
+	python3 tools/house/play_shots.py --app $(BUILD)/app/nightlatch --out docs/screenshots --jobs $(SHOT_JOBS)
 
 # The automatic player's soak (not in CI): 100 runs in one process, the four difficulties in turn (25
 # each), then the table of escapes, catches, soft-locks, stuck ghosts, times and resident memory.

@@ -36,7 +36,9 @@ const char* AutoplayHelp() {
          "  --autoplay-report F   with --autoplay: write every run as JSON\n"
          "  --record FILE         with --autoplay: write the session as an input script\n"
          "  --soak                with --autoplay: print the soak table at the end\n"
-         "  --autoplay-shots DIR  with --autoplay, windowed: screenshots of typing the code, hiding, the gate\n";
+         "  --autoplay-shots DIR  with --autoplay, windowed: screenshots of the note, typing the code, hiding,\n"
+         "                        the gate half picked and the success screen\n"
+         "  --autoplay-fixed-step with --autoplay, windowed: a fixed 1/60 s step, the same run as headless\n";
 }
 
 int ParseAutoplayArg(int argc, char** argv, int& i, AutoplayArgs& a) {
@@ -48,6 +50,10 @@ int ParseAutoplayArg(int argc, char** argv, int& i, AutoplayArgs& a) {
   }
   if (s == "--soak") {
     a.soak = true;
+    return 1;
+  }
+  if (s == "--autoplay-fixed-step") {
+    a.fixedStep = true;
     return 1;
   }
   if (s != "--difficulty" && s != "--runs" && s != "--autoplay-report" && s != "--record" &&
@@ -105,6 +111,7 @@ int RunAutoplay(Runtime& runtime, AutoplayArgs& a, bool headless, uint32_t seed)
   o.soakTable = a.soak;
   o.seed = seed;
   o.shotsDir = a.shots;
+  o.fixedStep = a.fixedStep;
   autoplay::SessionResult r = autoplay::RunAutoplaySession(runtime, o, std::cout);
   bool allEscaped = r.runs.size() == static_cast<size_t>(a.runs);
   for (const auto& run : r.runs) allEscaped = allEscaped && run.outcome == "escaped";

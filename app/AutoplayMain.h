@@ -20,6 +20,7 @@ struct AutoplayArgs {
   std::string record;
   std::string shots;     // folder for the screenshots of the notable moments
   bool soak = false;     // print the soak table
+  bool fixedStep = false;  // windowed: simulate at the fixed step, as headless
   std::string tempPrefs; // the fresh preferences folder made for the session, removed after it
 };
 

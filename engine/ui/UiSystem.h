@@ -1,6 +1,7 @@
-// The UI subsystem: finds the scene's UI layers, turns touches into widget events (press, release,
-// click, drag, typing) at the start of every frame, and draws the layers after the 3D pass through a
-// drawing backend (GL in a window, null headless; the null one can record what it would draw).
+// The UI subsystem: finds the scene's UI layers, hit-tests them, has its pointer router turn touches
+// into widget events (press, release, click, drag; engine/ui/UiPointerRouter.h) and types into the
+// focused field at the start of every frame, and draws the layers after the 3D pass through a drawing
+// backend (GL in a window, null headless; the null one can record what it would draw).
 //
 // Hit-testing: layers that draw and hit-test, topmost first (highest sort order, later loaded); inside a
 // layer the last-drawn object first. The first enabled graphic with raycastTarget whose rectangle holds
@@ -25,6 +26,7 @@
 #include "engine/ui/UiHitTest.h"
 #include "engine/ui/Fonts.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiPointerRouter.h"
 
 namespace nl {
 
@@ -54,7 +56,7 @@ class UiSystem : public Subsystem {
   // The widget a touch at this point would reach (nullptr: none).
   Selectable* SelectableAt(Vec2 pixels);
   // For scripted clicks: the centre of the named widget, with a message when a tap there would not
-  // reach it.
+  // reach it (engine/ui/UiWidgetLocator.h).
   WidgetLocation Locate(const std::string& name);
 
   void Focus(InputField* field);
@@ -74,30 +76,10 @@ class UiSystem : public Subsystem {
   void OnObjectDestroyed(Scene& scene, SceneObject& object) override;
   void OnShutdown(Scene& scene) override;
 
-  static constexpr float kDragThreshold = 10;  // pixels a finger moves before a scroll view takes it
+  static constexpr float kDragThreshold = UiPointerRouter::kDragThreshold;
 
  private:
-  struct Safe {  // a component pointer checked against its object's handle before use
-    ObjectHandle handle;
-    Component* component = nullptr;
-  };
-  struct PointerState {
-    Safe press;
-    bool pressDelivered = false;
-    Safe drag;
-    UiDragHandler* dragHandler = nullptr;
-    bool dragging = false;
-    bool eligibleForClick = true;
-    Vec2 pressPosition, lastPosition;
-    float scale = 1;
-  };
-  Component* Resolve(const Safe& s) const;
   void FollowScreen();
-  void PointerDown(const Touch& t);
-  void PointerMove(const Touch& t);
-  void PointerUp(const Touch& t, bool released);
-  void UpdateHover();
-  void UpdateKeyboard(Selectable* pressed, bool press);
   void UpdateFocusedField();
   void SyncScrollViews();
 
@@ -108,9 +90,7 @@ class UiSystem : public Subsystem {
   std::vector<Canvas*> canvases_;  // in load order
   std::vector<Canvas*> sorted_;
   bool canvasesDirty_ = true;
-  std::map<int, PointerState> pointers_;  // by finger id
-  Safe hovered_;
-  Safe keyboard_;  // the widget the arrow keys go to: the last slider pressed
+  UiPointerRouter router_;
   Ref<InputField> focused_;
   UiDrawList list_;
   uint64_t listFrame_ = ~0ull;

@@ -77,6 +77,33 @@ SceneObject* DrawerOf(SceneObject* item) {
   return nullptr;
 }
 
+// The attic has no mesh: its stair is climbed by hand, through the hatch, over to the shelf. The mesh
+// also keeps a wider berth from walls than the player needs, so it ends in the stair's room by the door,
+// and the gap beside the stair to its foot is walked by hand too.
+struct AtticWay {
+  std::optional<Vec3> stand;  // on the mesh, where the walk by hand starts
+  std::vector<Vec3> climb;    // from there to in front of `item`
+};
+
+AtticWay WayToAttic(Scene& scene, const HouseMap& map, SceneObject* item) {
+  SceneObject* hatch = scene.FindWithTag("liukas");
+  Vec3 h = hatch ? PositionOf(hatch) : Vec3{1.7f, 5.27f, -4.3f};
+  AtticWay w;
+  w.stand = map.OnMesh({h.x, h.y - 2.9f, h.z + 3.1f}, 0.6f);
+  Vec3 p = item ? PositionOf(item) : Vec3{h.x, h.y, h.z + 3.5f};
+  SceneObject* shelf = item && !DrawerOf(item) ? item->Parent() : nullptr;
+  Vec3 facing = shelf ? shelf->GetTransform().Forward() : Vec3{0, 0, -1};
+  facing.y = 0;
+  facing = facing.Normalized();
+  float floorY = h.y + 0.03f;
+  float storeyY = w.stand ? w.stand->y : h.y - 2.85f;
+  w.climb = {{h.x + 0.9f, storeyY, h.z + 2.7f}, {h.x + 0.9f, storeyY, h.z - 0.62f}, {h.x, storeyY, h.z - 0.65f},
+             // on the stair's middle line: its sides run under the attic floor, too low for the head
+             {h.x, storeyY + 0.2f, h.z - 0.15f},   {h.x, h.y - 1.5f, h.z + 0.5f},        {h.x, floorY, h.z + 2.4f},          {h.x, floorY, h.z + 2.8f},
+             {p.x + facing.x * 0.7f, floorY, p.z + facing.z * 0.7f}};
+  return w;
+}
+
 nlohmann::json Json(const Vec3& v) {
   auto r = [](float f) { return std::round(f * 100.0f) / 100.0f; };
   return nlohmann::json::array({r(v.x), r(v.y), r(v.z)});
@@ -105,11 +132,19 @@ struct AutoPlayer::Errand {
   bool aim = true;                // false: a zone; standing in it is enough
   float nearest = 0.6f, farthest = 1.2f;
   Vec3 facing{};                  // non-zero: stand straight in front of the target along it
+  std::vector<Vec3> turned;       // where that has no room: in front along these, in turn
+  std::vector<Vec3> alternates;   // other points of the target to aim at when its middle is hidden
+  size_t alternate = 0;
+  double aimedSince = -1;
   std::vector<float> front{0.42f, 0.5f, 0.6f, 0.75f, 0.9f};  // metres in front, nearest first
   std::vector<Vec3> tail;         // corners walked on from the stand point where the mesh does not go
   std::function<bool()> ready;    // the game shows the view rests on the target
   std::string button = "ButtonOpen";
   bool hold = false;              // press and hold the button (lock-picking)
+  // The game still holds a look of something that the Open button serves first (its look flags stay
+  // until the view rests on something untagged): look away at the ceiling, then back.
+  std::function<bool()> shadowed;
+  int glance = 0;                 // 1: looking up, 2: just above the target, 0: on it
   std::function<bool()> done;
 
   enum class Step { Plan, Walk, Aside, Passage, Doorway, Aim, Press, Wait };
@@ -324,16 +359,21 @@ void AutoPlayer::StartAttempt() {
   hidden_ = false;
   holding_ = false;
   trapStep_ = 0;
+  trapTriedAt_ = -100;
+  leftHidingAt_ = -100;
   failedUntil_.clear();
   ghostMovedAt_ = Now();
   ghostStuckReported_ = false;
   if (auto* g = Ghost(scene_)) ghostLast_ = PositionOf(&g->Object());
   map_->Scan();
-  Trace("run started at difficulty " + std::to_string(run_.difficulty));
+  std::string safeAt;
+  if (SceneObject* safe = scene_.Find("seifas")) safeAt = ", the safe at " + Place(PositionOf(safe));
+  Trace("run started at difficulty " + std::to_string(run_.difficulty) + safeAt);
 }
 
 void AutoPlayer::ThinkEnded() {
   walker_->Release();
+  goal_ = CanvasDraws("CanvasSuccess") ? "look at the success screen" : "back to the menu";
   if (Now() - phaseSince_ < 1.5) return;  // let the end screen come up
   if (Clickable("ButtonSuccessMenu")) Tap("ButtonSuccessMenu");
   else if (Clickable("ButtonFailMenu")) Tap("ButtonFailMenu");
@@ -450,7 +490,7 @@ void AutoPlayer::ThinkPlaying() {
   }
   if (Now() - attemptStart_ > options_.softLockSeconds) return SoftLock();
   if (Dialogs()) return;
-  if (Keypad() || NoteView() || Hiding() || Danger()) return;
+  if (Keypad() || NoteView() || Hiding() || Posture() || SetTrap() || Danger()) return;
   NextGoal();
 }
 
@@ -480,7 +520,10 @@ bool AutoPlayer::Keypad() {
 
 // The note view: reads the code off the screen and closes it.
 bool AutoPlayer::NoteView() {
-  if (!TextShown("PopierelisText")) return false;
+  if (!TextShown("PopierelisText")) {
+    noteSince_ = -1;
+    return false;
+  }
   walker_->Release();
   SceneObject* o = scene_.Find("PopierelisText");
   std::string text = o->GetComponent<Text>()->GetText();
@@ -494,7 +537,10 @@ bool AutoPlayer::NoteView() {
     Trace("read the code " + code_);
   }
   goal_ = "close the note";
-  Tap("ButtonCancelPopierelis");
+  // A moment to read it, as a person would.
+  if (noteSince_ < 0) noteSince_ = Now();
+  if (Now() - noteSince_ < 1.2) return true;
+  if (Tap("ButtonCancelPopierelis")) noteSince_ = -1;
   return true;
 }
 
@@ -502,13 +548,14 @@ bool AutoPlayer::NoteView() {
 bool AutoPlayer::Hiding() {
   game::PlayerManager* pm = Player(scene_);
   if (!pm || !pm->guli) {
+    if (hidden_ && Now() - hiddenSince_ > 25.0) leftHidingAt_ = Now();
     hidden_ = false;
     return false;
   }
   walker_->Release();
   if (!hidden_) {
     hidden_ = true;
-    hiddenSince_ = ghostCalmSince_ = Now();
+    hiddenSince_ = ghostCalmSince_ = chasedAt_ = Now();
     ++run_.hid;
   }
   goal_ = "hide from the ghost";
@@ -516,7 +563,102 @@ bool AutoPlayer::Hiding() {
   bool calm = !g || g->isGameOover ||
               (!g->isChasing && FlatDistance(PositionOf(&g->Object()), walker_->PlayerPosition()) > kCalmDistance);
   if (!calm) ghostCalmSince_ = Now();
-  if ((Now() - ghostCalmSince_ > 4.0 && Now() - hiddenSince_ > 3.0) || Now() - hiddenSince_ > 45.0) Tap("ButtonHide");
+  // A ghost that walks on close by without chasing would keep the player in for good: after a while
+  // in hiding, out once it has not chased for some seconds, wherever it is.
+  double unchased = Now() - (g && g->isChasing ? Now() : chasedAt_);
+  if (g && g->isChasing) chasedAt_ = Now();
+  bool longEnough = Now() - hiddenSince_ > 25.0 && unchased > 8.0;
+  if ((Now() - ghostCalmSince_ > 4.0 && Now() - hiddenSince_ > 3.0) || longEnough || Now() - hiddenSince_ > 45.0)
+    Tap("ButtonHide");
+  return true;
+}
+
+// The traps in stock, as the trap button's count shows them.
+int AutoPlayer::TrapStock() const {
+  SceneObject* o = scene_.Find("TextTrapCount");
+  auto* t = o ? o->GetComponent<Text>() : nullptr;
+  if (!t || !t->IsActiveAndEnabled()) return 0;
+  return std::atoi(t->GetText().c_str());
+}
+
+// A trap laid in the ghost's way while it comes: the trap button, the view down on the floor between
+// the player and the ghost, then the hold button until the trap is set. Only with a trap in stock and
+// the ghost close enough to come this way but far enough to leave the time the hold takes.
+bool AutoPlayer::SetTrap() {
+  game::EnemyManager* g = Ghost(scene_);
+  game::PlayerManager* pm = Player(scene_);
+  if (!g || !pm || g->isGameOover || pm->guli || (holding_ && trapStep_ == 0)) return false;
+  Vec3 me = walker_->FeetPosition();
+  Vec3 ghost = PositionOf(&g->Object());
+  float d = FlatDistance(ghost, me);
+  bool sameFloor = std::fabs(ghost.y - me.y) < 1.6f;
+  auto stop = [&](bool laid) {
+    if (holding_) hands_->Up(Hands::kHoldFinger), holding_ = false;
+    if (laid) ++run_.traps, Trace("trap set");
+    trapStep_ = 0;
+    trapTriedAt_ = Now();
+    return false;
+  };
+  if (trapStep_ == 0) {
+    if (Now() - trapTriedAt_ < 20.0 || !sameFloor || d < 4.0f || d > 9.0f) return false;
+    if (!g->isChasing && d > 6.0f) return false;
+    if (g->enemyFreezed || TrapStock() < 1 || !Clickable("ButtonTrap")) return false;
+    stockBefore_ = TrapStock();
+    walker_->Release();
+    if (!Tap("ButtonTrap")) return false;
+    Trace("set a trap");
+    trapStep_ = 1;
+    trapSince_ = Now();
+    return true;
+  }
+  goal_ = "set a trap";
+  walker_->StopWalking();
+  if (TrapStock() < stockBefore_) return stop(true);
+  if (Now() - trapSince_ > 6.0 || (d < 1.5f && sameFloor)) return stop(false);
+  // The floor a step and a half towards the ghost.
+  Vec3 towards = ghost - me;
+  towards.y = 0;
+  Vec3 spot = me + towards.Normalized() * 1.5f + Vec3{0, 0.02f, 0};
+  bool aimed = walker_->Aim(spot, 3.0f);
+  if (trapStep_ == 1) {
+    if (aimed && Clickable("ButtonTraping")) {
+      Input* input = scene_.Get<Input>();
+      WidgetLocation at = input->LocateWidget("ButtonTraping");
+      if (!at.position) return true;
+      walker_->LiftLook();
+      hands_->Down(Hands::kHoldFinger, *at.position);
+      holding_ = true;
+      trapStep_ = 2;
+      Trace("hold ButtonTraping");
+    }
+    return true;
+  }
+  if (!holding_) return stop(false);
+  return true;
+}
+
+// Crouching lowers the ghost's line of sight: the player sneaks on while the ghost walks close by
+// without having seen it, and stands again to run when it is chased or the ghost has gone.
+bool AutoPlayer::Posture() {
+  game::EnemyManager* g = Ghost(scene_);
+  game::PlayerManager* pm = Player(scene_);
+  if (!g || !pm || pm->guli || holding_ || Now() - crouchTappedAt_ < 1.0 || !Clickable("ButtonCrouch")) return false;
+  Vec3 me = walker_->FeetPosition();
+  Vec3 ghost = PositionOf(&g->Object());
+  float d = FlatDistance(ghost, me);
+  bool sameFloor = std::fabs(ghost.y - me.y) < 1.6f;
+  bool walking = !errand_ || errand_->step == Errand::Step::Walk;
+  // Behind it: crouched, a turn of its head finds the player under the line of furniture.
+  Vec3 seen = me - ghost;
+  seen.y = 0;
+  bool behind = Dot(g->Object().GetTransform().Forward(), seen.Normalized()) < -0.2f;
+  bool sneak = walking && !g->isGameOover && !g->isChasing && sameFloor && behind && d > 4.0f && d < 8.0f;
+  bool stand = g->isGameOover || g->isChasing || !sameFloor || !behind || d > 10.0f || d < 3.5f;
+  if (!((pm->standing && sneak) || (!pm->standing && stand))) return false;
+  bool wasStanding = pm->standing;
+  if (!Tap("ButtonCrouch")) return false;
+  crouchTappedAt_ = Now();
+  Trace(wasStanding ? "crouch" : "stand up");
   return true;
 }
 
@@ -535,9 +677,15 @@ bool AutoPlayer::Danger() {
   Vec3 me = walker_->FeetPosition();
   Vec3 ghost = PositionOf(&g->Object());
   float d = FlatDistance(ghost, me);
+  // Off the mesh, on a walk by hand (the attic's stair): no way to run from here but on along it.
+  if (!map_->OnMesh(me, 0.4f)) {
+    if (evading()) errand_.reset();
+    return false;
+  }
   // A ghost walking close by on the same floor will see the player at its next look: get out of its
   // way before it does.
-  bool near = d < 5.5f && std::fabs(ghost.y - me.y) < 1.6f;
+  // Not again just after leaving a hiding place: it would only send the player back in.
+  bool near = d < 5.5f && std::fabs(ghost.y - me.y) < 1.6f && Now() - leftHidingAt_ > 20.0;
   if (!g->isChasing && !near) {
     if (evading()) errand_.reset();
     return false;
@@ -635,27 +783,64 @@ void AutoPlayer::NextGoal() {
     e->done = [door] { return door->doorState; };
     return e;
   };
+  // The Open button serves the first look flag the game holds, in this order.
+  auto before = [pm](int rank) {
+    bool flags[] = {pm->seeKey, pm->seePopierelis, pm->seeLiukas || pm->seeLiukas2, pm->seeHandle,
+                    pm->seeLockpick, pm->seeMygtukas};
+    for (int i = 0; i < rank && i < 6; ++i)
+      if (flags[i]) return true;
+    return false;
+  };
   auto take = [&](SceneObject* item, const std::string& what, std::function<bool()> sees,
-                  std::function<bool()> done) {
+                  std::function<bool()> done, int rank) {
     auto e = std::make_unique<Errand>();
     e->what = what;
+    e->shadowed = [before, rank] { return before(rank); };
     e->look = CentreOf(item);
     e->nearest = 0.55f;
     e->farthest = 1.1f;
     e->ready = [this, sees] { return sees() && Clickable("ButtonOpen"); };
     e->done = std::move(done);
     if (SceneObject* drawer = DrawerOf(item)) e->facing = drawer->GetTransform().Forward();
+    if (auto* box = item->GetComponent<BoxCollider>()) {
+      // The top corners, a little inside: what shows over an edge when the middle does not.
+      for (float x : {-0.4f, 0.4f})
+        for (float z : {-0.4f, 0.4f})
+          e->alternates.push_back(item->GetTransform().TransformPoint(
+              box->center + Vec3{box->size.x * x, box->size.y * 0.45f, box->size.z * z}));
+    }
     return e;
   };
 
   std::unique_ptr<Errand> next;
-  if (code_.empty()) {
+  bool descending = errand_ && errand_->what == "climb down from the attic";
+  Vec3 feet = walker_->FeetPosition();
+  // Beside the attic's stair the mesh is only a scrap that leads nowhere: off it as from the attic.
+  auto besideStair = [&](const AtticWay& way) {
+    return way.stand && feet.y > way.stand->y - 0.3f && FlatDistance(feet, *way.stand) > 0.8f &&
+           FlatDistance(feet, way.climb[2]) < 3.5f && !map_->Plan(feet, *way.stand);
+  };
+  AtticWay way;
+  if (pm->hasLockpick && feet.y > 2.0f) way = WayToAttic(scene_, *map_, scene_.FindWithTag("lockpick"));
+  if (pm->hasLockpick && way.stand && (feet.y > 3.2f || descending || besideStair(way))) {
+    // Done in the attic: the way back down, the climb walked backwards.
+    auto e = std::make_unique<Errand>();
+    e->what = "climb down from the attic";
+    e->tail.assign(way.climb.rbegin(), way.climb.rend());
+    e->tail.push_back(*way.stand);
+    e->stand = *way.stand;
+    e->look = *way.stand;
+    e->aim = false;
+    e->button.clear();
+    e->done = [this, way] { return walker_->FeetPosition().y < way.stand->y + 0.4f && FlatDistance(walker_->FeetPosition(), *way.stand) < 1.0f; };
+    next = std::move(e);
+  } else if (code_.empty()) {
     SceneObject* note = scene_.FindWithTag("popierelis");
     if (!note) return;
     next = drawerFor(note, "note");
     if (!next)
       next = take(note, "read the note", [pm] { return pm->seePopierelis; },
-                  [this] { return !code_.empty() || TextShown("PopierelisText"); });
+                  [this] { return !code_.empty() || TextShown("PopierelisText"); }, 1);
     if (next && next->what == "read the note") next->look = UncoveredPointOfNote(scene_, note);
   } else if (!pm->seifasOpen) {
     // The safe's door: looking at it offers the keypad (its zone does too, but the look ray takes the
@@ -675,12 +860,19 @@ void AutoPlayer::NextGoal() {
   } else if (!pm->hasKey) {
     SceneObject* key = scene_.FindWithTag("raktas");
     if (!key) return;
-    next = take(key, "take the key", [pm] { return pm->seeKey; }, [pm] { return pm->hasKey; });
+    next = take(key, "take the key", [pm] { return pm->seeKey; }, [pm] { return pm->hasKey; }, 0);
     // Straight in front of the safe: its open door swings out to one side and hides the key from the
     // other.
     if (SceneObject* safe = scene_.Find("seifas")) {
       next->facing = safe->GetTransform().Forward();
       next->front = {0.85f, 1.0f, 0.7f, 1.15f};
+      // The door hangs on the safe's left and swings out there: in a corner with no room straight in
+      // front, look in from its other side.
+      Vec3 f = next->facing, r = safe->GetTransform().Right();
+      for (float deg : {15.0f, 30.0f, 45.0f}) {
+        float a = deg * kDegToRad;
+        next->turned.push_back(f * std::cos(a) + r * std::sin(a));
+      }
     }
   } else if (!pm->hasLockpick) {
     SceneObject* pick = scene_.FindWithTag("lockpick");
@@ -690,19 +882,11 @@ void AutoPlayer::NextGoal() {
     std::optional<Vec3> stairFoot;
     std::vector<Vec3> climb;
     if (attic) {
-      SceneObject* hatch = scene_.FindWithTag("liukas");
-      Vec3 h = hatch ? PositionOf(hatch) : Vec3{1.7f, 5.27f, -4.3f};
-      stairFoot = map_->OnMesh({h.x, h.y - 2.9f, h.z - 0.9f}, 0.6f);
-      Vec3 p = PositionOf(pick);
-      SceneObject* shelf = DrawerOf(pick) ? nullptr : pick->Parent();
-      Vec3 facing = shelf ? shelf->GetTransform().Forward() : Vec3{0, 0, -1};
-      facing.y = 0;
-      facing = facing.Normalized();
-      float floorY = h.y + 0.03f;
-      climb = {{h.x, h.y - 1.5f, h.z + 0.5f}, {h.x, floorY, h.z + 2.4f}, {h.x, floorY, h.z + 2.8f},
-               {p.x + facing.x * 0.7f, floorY, p.z + facing.z * 0.7f}};
+      AtticWay way = WayToAttic(scene_, *map_, pick);
+      stairFoot = way.stand;
+      climb = way.climb;
     }
-    bool needHandle = attic && !pm->liukasOpen;
+    bool needHandle = attic && !pm->liukasOpen && !pm->hasHandle;
     if (!pm->hasHandle && !attic) {
       // The attic hatch opens only with the handle: fetch it first when the way goes through it.
       auto usable = [pm](const Passage& p) {
@@ -719,9 +903,9 @@ void AutoPlayer::NextGoal() {
       if (!handle) return;
       next = drawerFor(handle, "handle");
       if (!next)
-        next = take(handle, "take the handle", [pm] { return pm->seeHandle; }, [pm] { return pm->hasHandle; });
+        next = take(handle, "take the handle", [pm] { return pm->seeHandle; }, [pm] { return pm->hasHandle; }, 3);
     } else {
-      next = take(pick, "take the lockpick", [pm] { return pm->seeLockpick; }, [pm] { return pm->hasLockpick; });
+      next = take(pick, "take the lockpick", [pm] { return pm->seeLockpick; }, [pm] { return pm->hasLockpick; }, 4);
       if (attic && stairFoot) {
         next->stand = *stairFoot;
         next->tail = climb;
@@ -823,14 +1007,32 @@ bool AutoPlayer::Run(Errand& e) {
       Vec3 me = walker_->FeetPosition();
       if (!e.stand && (e.facing.x != 0 || e.facing.z != 0) && e.tries < 2)
         e.stand = map_->StandInFront(me, e.look, e.facing, e.front);
+      // Then turned towards the side to look from (away from a door that swung open), wider each time.
+      for (size_t i = 0; !e.stand && i < e.turned.size(); ++i)
+        if (e.tries < 4) e.stand = map_->StandInFront(me, e.look, e.turned[i], e.front);
       if (!e.stand) e.stand = map_->StandPoint(me, e.look, e.nearest, e.farthest);
-      if (!e.stand) return fail("no place to stand near " + Place(e.look));
+      if (!e.stand) {
+        // Off the mesh (pressed off it by furniture, or at the end of a walk by hand): back onto it first.
+        if (!map_->OnMesh(me, 0.4f))
+          if (auto back = map_->OnMesh(me, 2.0f)) {
+            Route step;
+            step.corners = {me, *back};
+            step.length = FlatDistance(me, *back);
+            walker_->Follow(step);
+            setStep(Errand::Step::Aside);
+            return false;
+          }
+        return fail("no place to stand near " + Place(e.look));
+      }
       auto route = map_->PlanAround(me, *e.stand, [&](const Passage& p) { return open(p) || passable(p); });
-      if (!e.tail.empty() && e.stand && me.y > e.stand->y + 0.5f) {
-        // Already on the way up, off the mesh: on from the nearest corner of the climb.
-        size_t k = 0;
-        for (size_t i = 1; i < e.tail.size(); ++i)
-          if ((e.tail[i] - me).Length() < (e.tail[k] - me).Length()) k = i;
+      size_t k = 0;
+      for (size_t i = 1; i < e.tail.size(); ++i)
+        if ((e.tail[i] - me).Length() < (e.tail[k] - me).Length()) k = i;
+      bool onTail = !e.tail.empty() && e.stand &&
+                    (me.y > e.stand->y + 0.5f ||
+                     ((e.tail[k] - me).Length() < 1.5f && (e.tail[k] - me).Length() < (*e.stand - me).Length()));
+      if (onTail) {
+        // Already on the way, off the mesh: on from the nearest corner of the tail.
         if (k + 1 < e.tail.size() && (e.tail[k] - me).Length() < 0.6f) ++k;
         Route climb;
         climb.corners = {me};
@@ -922,6 +1124,12 @@ bool AutoPlayer::Run(Errand& e) {
       if (s == Walker::Status::Arrived) setStep(e.aim ? Errand::Step::Aim : Errand::Step::Press);
       if (s == Walker::Status::Stuck) {
         if (++e.stucks > 5) return fail("stuck at " + Place(walker_->PlayerPosition()));
+        if (!e.tail.empty() && !map_->OnMesh(walker_->FeetPosition(), 0.3f)) {
+          // Off the mesh on the walk by hand: on again from the nearest corner.
+          walker_->StopWalking();
+          setStep(Errand::Step::Plan);
+          return false;
+        }
         Trace("stuck, stepping aside");
         // Something the mesh does not know (an open leaf, a loose box) is in the way: step aside, to the
         // left and to the right in turn, then plan again from there.
@@ -1032,8 +1240,39 @@ bool AutoPlayer::Run(Errand& e) {
     }
     case Errand::Step::Aim: {
       walker_->StopWalking();
-      bool aimed = walker_->Aim(e.look, 2.5f);
+      if (e.glance == 1) {
+        // Up at the ceiling (or nothing within reach) clears what the game still holds.
+        bool up = walker_->Face(walker_->Heading(), 70.0f, 3.0f) || now - e.stepSince > 1.5;
+        if (up && !e.shadowed()) e.glance = 2;
+        if (now - e.stepSince > 4.0) e.glance = 2;
+        return false;
+      }
+      if (e.glance == 2) {
+        // Just above the target, then onto it in a single frame's turn, so no look on the way down can
+        // rest on what lies around it.
+        Vec3 eye = walker_->EyePosition();
+        Vec3 above = e.look + Vec3{0, 0.25f * std::max(0.5f, (e.look - eye).Length()), 0};
+        if (walker_->Aim(above, 2.0f)) e.glance = 0;
+        return false;
+      }
+      Vec3 point = e.alternate == 0 || e.alternate > e.alternates.size() ? e.look : e.alternates[e.alternate - 1];
+      bool aimed = walker_->Aim(point, e.alternate == 0 ? 2.5f : 1.0f);
+      if (aimed && !(e.ready && e.ready())) {
+        // Resting on it without the game seeing it: its middle is hidden, try its corners.
+        if (e.aimedSince < 0) e.aimedSince = now;
+        if (now - e.aimedSince > 0.4 && !e.alternates.empty()) {
+          e.alternate = (e.alternate + 1) % (e.alternates.size() + 1);
+          e.aimedSince = -1;
+        }
+      } else if (!aimed) {
+        e.aimedSince = -1;
+      }
       if (aimed && e.ready && e.ready()) {
+        if (e.shadowed && e.shadowed()) {
+          e.glance = 1;
+          e.stepSince = now;
+          return false;
+        }
         setStep(Errand::Step::Press);
         return false;
       }

@@ -94,6 +94,9 @@ class AutoPlayer {
   bool NoteView();
   bool Danger();
   bool Hiding();
+  bool SetTrap();
+  bool Posture();
+  int TrapStock() const;
   void NextGoal();
   bool Run(Errand& e);
   bool OpenPassage(int passage);
@@ -134,6 +137,12 @@ class AutoPlayer {
   int trapStep_ = 0;
   int ageStep_ = 0;
   double trapSince_ = 0;
+  double trapTriedAt_ = -100;
+  double crouchTappedAt_ = -100;
+  double leftHidingAt_ = -100;
+  double noteSince_ = -1;
+  double chasedAt_ = 0;
+  int stockBefore_ = 0;
   std::vector<std::pair<std::string, double>> failedUntil_;  // goals that failed, retried later
 };
 

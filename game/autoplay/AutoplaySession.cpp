@@ -33,6 +33,30 @@ std::string Fixed(double v, int digits = 1) {
 
 }  // namespace
 
+void FrameTimes::Add(double ms) {
+  double us = ms * 1000.0;
+  size_t i = us <= 0 ? 0 : us >= static_cast<double>(kBins - 1) ? kBins - 1 : static_cast<size_t>(us);
+  ++bins_[i];
+  ++count_;
+  worst_ = std::max(worst_, ms);
+}
+
+void FrameTimes::Clear() {
+  std::fill(bins_.begin(), bins_.end(), 0u);
+  count_ = 0;
+  worst_ = 0;
+}
+
+double FrameTimes::Median() const {
+  if (count_ == 0) return 0;
+  long half = (count_ + 1) / 2, seen = 0;
+  for (size_t i = 0; i < kBins; ++i) {
+    seen += bins_[i];
+    if (seen >= half) return i == kBins - 1 ? worst_ : (static_cast<double>(i) + 0.5) / 1000.0;
+  }
+  return worst_;
+}
+
 double ResidentMiB() {
   std::ifstream in("/proc/self/statm");
   long pages = 0, resident = 0;
@@ -45,8 +69,8 @@ nlohmann::json SessionResult::ToJson() const {
   j["runs"] = nlohmann::json::array();
   for (const RunReport& r : runs) j["runs"].push_back(r.ToJson());
   j["frames"] = frames;
-  j["frameMsMedian"] = std::round(Median(frameMs) * 1000.0) / 1000.0;
-  j["frameMsWorst"] = std::round(Worst(frameMs) * 1000.0) / 1000.0;
+  j["frameMsMedian"] = std::round(frameMs.Median() * 1000.0) / 1000.0;
+  j["frameMsWorst"] = std::round(frameMs.Worst() * 1000.0) / 1000.0;
   j["residentStartMiB"] = std::round(residentStartMiB * 10.0) / 10.0;
   j["residentEndMiB"] = std::round(residentEndMiB * 10.0) / 10.0;
   j["interrupted"] = interrupted;
@@ -59,11 +83,19 @@ SessionResult RunAutoplaySession(Runtime& runtime, const SessionOptions& options
   AutoplayOptions play = options.play;
   play.record = play.record || !options.recordPath.empty();
   AutoPlayer player(scene, play);
+  FrameTimes runFrames;  // of the run in progress
   player.onRunEnd = [&](const RunReport& r) {
     out << r.Line() << "\n";
     for (const std::string& f : r.faults) out << "  fault: " << f << "\n";
     out.flush();
     result.residentAfterRunMiB.push_back(ResidentMiB());
+    if (options.soakTable) {
+      // As it goes, so a soak stopped early still tells how memory and frame time went.
+      out << "  soak: resident " << Fixed(result.residentAfterRunMiB.back()) << " MiB, frame time median "
+          << Fixed(runFrames.Median(), 3) << " ms, worst " << Fixed(runFrames.Worst(), 3) << " ms\n";
+      out.flush();
+      runFrames.Clear();
+    }
   };
   result.residentStartMiB = ResidentMiB();
   // A run is at most a few soft-lock spans of game time (catches start it again); past that the session
@@ -81,9 +113,12 @@ SessionResult RunAutoplaySession(Runtime& runtime, const SessionOptions& options
     double delay;
     double since = -1;
     bool taken = false;
-  } shots[] = {{"type the code", "autoplay-typing-the-code.png", 0.7},
+  } shots[] = {{"close the note", "house-play-note-view.png", 0.6},
+               {"type the code", "autoplay-typing-the-code.png", 0.7},
                {"hide from the ghost", "autoplay-hiding-from-the-ghost.png", 1.0},
-               {"pick the lock of gate 30 (holding)", "autoplay-picking-the-gate.png", 1.4}};
+               {"pick the lock of gate 30 (holding)", "autoplay-picking-the-gate.png", 0.5},
+               {"pick the lock of gate 30 (holding)", "house-play-lockpick-half.png", 1.25},
+               {"look at the success screen", "house-play-success.png", 1.0}};
   while (!player.Done() && scene.GetClock().Now() < limit) {
     if (!options.shotsDir.empty()) {
       for (Shot& s : shots) {
@@ -103,10 +138,13 @@ SessionResult RunAutoplaySession(Runtime& runtime, const SessionOptions& options
     auto t0 = Clock::now();
     runtime.RunFrame(frameTime);
     auto t1 = Clock::now();
-    result.frameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    result.frameMs.Add(ms);
+    runFrames.Add(ms);
     ++result.frames;
+    if (options.stopWhen && options.stopWhen()) break;
     if (!options.headless) {
-      frameTime = std::chrono::duration<float>(t1 - last).count();
+      if (!options.fixedStep) frameTime = std::chrono::duration<float>(t1 - last).count();
       last = t1;
       if (platform && platform->QuitRequested()) {
         result.interrupted = true;
@@ -171,7 +209,7 @@ std::string SoakTable(const SessionResult& result) {
          std::to_string(cat) + " | " + std::to_string(soft) + " | " + std::to_string(stuck) + " | " +
          Fixed(Median(times)) + " | " + Fixed(Worst(times)) + " |\n";
   }
-  t += "\nframe time: median " + Fixed(Median(result.frameMs), 3) + " ms, worst " + Fixed(Worst(result.frameMs), 3) +
+  t += "\nframe time: median " + Fixed(result.frameMs.Median(), 3) + " ms, worst " + Fixed(result.frameMs.Worst(), 3) +
        " ms over " + std::to_string(result.frames) + " frames\n";
   double first = result.residentAfterRunMiB.empty() ? result.residentStartMiB : result.residentAfterRunMiB.front();
   t += "resident memory: " + Fixed(result.residentStartMiB) + " MiB at start, " + Fixed(first) +

@@ -5,6 +5,8 @@
 // --autoplay and by the tests. Main thread only.
 #pragma once
 
+#include <functional>
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -29,12 +31,32 @@ struct SessionOptions {
   uint32_t seed = 1;               // for the script's header
   std::string shotsDir;             // windowed: screenshots of typing the code, hiding, picking the gate
   double maxGameSeconds = 0;       // stop the session at this clock time (0: when the runs are done)
+  bool fixedStep = false;          // windowed too: `frameTime` per frame, so the run is the headless one
+  std::function<bool()> stopWhen;  // checked after every frame: stop the session once it holds
+};
+
+// Frame times kept in fixed bins (a microsecond wide, up to 100 ms), so a soak of millions of frames
+// measures the game's memory and not a growing list of its own.
+class FrameTimes {
+ public:
+  FrameTimes() : bins_(kBins, 0) {}
+  void Add(double ms);
+  void Clear();
+  double Median() const;  // ms, to the microsecond; 0 with no frame
+  double Worst() const { return worst_; }
+  long Count() const { return count_; }
+
+ private:
+  static constexpr size_t kBins = 100000;
+  std::vector<uint32_t> bins_;
+  long count_ = 0;
+  double worst_ = 0;
 };
 
 struct SessionResult {
   std::vector<RunReport> runs;
   long frames = 0;
-  std::vector<double> frameMs;       // wall time of each frame
+  FrameTimes frameMs;                // wall time of the frames
   double residentStartMiB = 0, residentEndMiB = 0;
   std::vector<double> residentAfterRunMiB;
   std::string script;                // the input script, when recording

@@ -37,7 +37,7 @@ class Autoplay : public ::testing::Test {
   }
   // A launch on fresh preferences: the quality already calibrated (a quick start) and the difficulty
   // stored, as the dialog would have left it.
-  void Launch(uint32_t seed, int difficulty, const std::string& which = "a") {
+  void Launch(uint32_t seed, int difficulty, const std::string& which = "a", int traps = 0) {
     runtime_.reset();
     std::string dir = Dir(which);
     std::filesystem::remove_all(dir);
@@ -45,6 +45,7 @@ class Autoplay : public ::testing::Test {
     SeedPrefs(dir, [&](Prefs& p) {
       p.SetInt("orvik_QualityTested", 1);
       p.SetInt("orvik_difficulty", difficulty);
+      if (traps > 0) p.SetInt("orvik_trapCount", traps);
     });
     RuntimeOptions o;
     o.seed = seed;
@@ -190,9 +191,53 @@ TEST_P(AutoplayEscape, EscapesTheHouse) {
   EXPECT_EQ(r.runs[0].stuckGhosts, 0) << out.str();
 }
 
+// The key is taken from the safe wherever it stands: each place below "SeifoSpots" in turn, the others
+// switched off so the run's preparation can pick only that one.
+TEST_F(Autoplay, TakesTheKeyFromTheSafeAtEverySpot) {
+  Launch(1, 0, "spots");
+  SceneObject* root = GetScene().Find("SeifoSpots");
+  ASSERT_TRUE(root);
+  std::vector<std::string> spots;
+  for (SceneObject* c : root->Children()) spots.push_back(c->Name());
+  ASSERT_GE(spots.size(), 2u);
+  for (size_t i = 0; i < spots.size(); ++i) {
+    SCOPED_TRACE(spots[i]);
+    Launch(1, 0, "spot" + std::to_string(i));
+    SceneObject* r = GetScene().Find("SeifoSpots");
+    Vec3 want{};
+    for (SceneObject* c : r->Children()) {
+      c->SetActive(c->Name() == spots[i]);
+      if (c->Name() == spots[i]) want = c->GetTransform().Position();
+    }
+    autoplay::SessionOptions o;
+    o.play.runs = 1;
+    o.maxGameSeconds = 150;
+    o.stopWhen = [this] { return Player().hasKey; };
+    std::ostringstream out;
+    autoplay::RunAutoplaySession(*runtime_, o, out);
+    Vec3 safe = GetScene().Find("seifas")->GetTransform().Position();
+    EXPECT_LT(FlatDistance(safe, want), 0.01f);
+    EXPECT_TRUE(Player().hasKey) << out.str();
+  }
+}
+
+// With traps in stock it lays them in the coming ghost's way through the trap and hold buttons: each
+// one it reports is one less in the stored stock.
+TEST_F(Autoplay, SetsATrapInStockWhenTheGhostComes) {
+  Launch(1, 1, "traps", 3);
+  autoplay::SessionOptions o;
+  o.play.runs = 1;
+  o.play.difficulty = 1;
+  std::ostringstream out;
+  autoplay::SessionResult r = autoplay::RunAutoplaySession(*runtime_, o, out);
+  ASSERT_EQ(r.runs.size(), 1u) << out.str();
+  EXPECT_GE(r.runs[0].traps, 1) << out.str() << r.runs[0].ToJson().dump(1);
+  EXPECT_EQ(GetScene().GetPrefs().GetInt("orvik_trapCount"), 3 - r.runs[0].traps);
+}
+
 INSTANTIATE_TEST_SUITE_P(TwoLowestDifficulties, AutoplayEscape,
                          ::testing::Values(EscapeCase{0, 1}, EscapeCase{0, 3}, EscapeCase{0, 5}, EscapeCase{1, 1},
-                                           EscapeCase{1, 3}, EscapeCase{1, 6}),
+                                           EscapeCase{1, 5}, EscapeCase{1, 6}),
                          [](const auto& info) {
                            return "Difficulty" + std::to_string(info.param.difficulty) + "Seed" +
                                   std::to_string(info.param.seed);
