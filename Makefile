@@ -12,7 +12,11 @@ PREFIX ?= $(HOME)/.local
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: deps configure build run test bench soak house install clean screenshots web web-run web-test
+FUZZ_SECONDS ?= 600
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TARGETS := level prefs input_script catalogue
+
+.PHONY: deps configure build run test bench soak house install clean screenshots fuzz web web-run web-test
 
 deps:
 	@bash scripts/install-deps.sh
@@ -52,6 +56,29 @@ soak: build
 # Regenerates the house, its prefabs, the UI layouts and the bindings for the game just built.
 house: build
 	python3 tools/house/build_house.py --game $(BUILD)/app/nightlatch
+
+# Fuzzes the readers of outside data, each target for FUZZ_SECONDS (all four at once), with clang's
+# libFuzzer and the address and undefined-behaviour sanitizers; new inputs go to FUZZ_BUILD/corpus, and
+# crashes to FUZZ_BUILD/crashes (keep each under tests/fuzz/<target>/ once mended). Without clang the
+# plain drivers run over the seed corpora.
+fuzz: deps
+	@if command -v clang++ >/dev/null 2>&1; then \
+	  [ -f $(FUZZ_BUILD)/CMakeCache.txt ] || cmake -S . -B $(FUZZ_BUILD) $$(command -v ninja >/dev/null 2>&1 && echo -G Ninja) \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	    -DNL_SANITIZE=ON -DNL_LIBFUZZER=ON -DNL_BENCH=OFF $(CMAKE_ARGS); \
+	  cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS)) || exit 1; \
+	  for t in $(FUZZ_TARGETS); do \
+	    mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/crashes/$$t; \
+	    ( ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	      ./$(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -max_len=200000 \
+	        -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/crashes/$$t/ $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t \
+	        > $(FUZZ_BUILD)/fuzz_$$t.log 2>&1; echo "$$t: exit $$? ($(FUZZ_BUILD)/fuzz_$$t.log)" ) & \
+	  done; wait; \
+	  found=$$(find $(FUZZ_BUILD)/crashes -type f | wc -l); echo "fuzz: $$found crash, hang or sanitizer inputs in $(FUZZ_BUILD)/crashes"; \
+	  [ $$found -eq 0 ]; \
+	else \
+	  $(MAKE) build && cd $(BUILD) && ctest --output-on-failure -R '^fuzz_'; \
+	fi
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)

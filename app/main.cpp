@@ -16,6 +16,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/runtime/Runtime.h"
 #include "game/GameModule.h"
+#include "game/common/StoredKeys.h"
 
 namespace {
 
@@ -142,6 +143,7 @@ int main(int argc, char** argv) {
     options.prefsDir = nl::app::MakeAutoplayPrefs(args.autoplay);
   options.app = {kProductName, kOrganisation, kVersion};
   options.registerGame = nl::game::RegisterGameComponents;
+  options.storedKeys = nl::game::StoredPrefsKeys();
 #ifdef __EMSCRIPTEN__
   // The page mounts IndexedDB here. The runtime lives on the heap: the browser's loop outlives main.
   if (options.prefsDir.empty()) options.prefsDir = "/prefs";

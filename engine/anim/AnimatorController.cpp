@@ -1,5 +1,7 @@
 #include "engine/anim/AnimatorController.h"
 
+#include "engine/core/JsonRead.h"
+
 #include "engine/core/JsonPointer.h"
 
 #include <algorithm>
@@ -37,8 +39,9 @@ void CheckKeys(const Json& j, const std::string& path, const std::set<std::strin
 }
 
 float Number(const Json& j, const std::string& path, float lo, const char* expected) {
-  if (!j.is_number() || j.get<float>() < lo) Fail(path, expected);
-  return j.get<float>();
+  auto f = FiniteFloat(j);
+  if (!f || *f < lo) Fail(path, expected);
+  return *f;
 }
 
 std::string String(const Json& j, const std::string& path, const char* expected) {
@@ -56,7 +59,7 @@ void ReadKeys(const Json& keys, const std::string& path, AnimTrack& tr) {
     const Json& k = keys[i];
     if (!k.is_array() || k.size() != n) Fail(at, n == 5 ? "a key [time, x, y, z, w]" : "a key [time, x, y, z]");
     for (size_t c = 0; c < n; ++c)
-      if (!k[c].is_number()) Fail(at + "/" + std::to_string(c), "a number");
+      if (!FiniteFloat(k[c])) Fail(at + "/" + std::to_string(c), "a finite number");
     float t = k[0].get<float>();
     if (t < 0) Fail(at + "/0", "a time of at least 0");
     if (t < last) Fail(at + "/0", "a time not before the previous key's");
@@ -147,8 +150,8 @@ AnimationClip ReadClip(const std::string& name, const Json& j, const std::string
       if (e.contains("arg")) {
         const Json& a = e["arg"];
         if (a.is_boolean()) b.arg = a.get<bool>();
-        else if (a.is_number_integer()) b.arg = a.get<int>();
-        else if (a.is_number()) b.arg = a.get<float>();
+        else if (a.is_number_integer() && FitInt(a)) b.arg = *FitInt(a);
+        else if (a.is_number() && !a.is_number_integer() && FiniteFloat(a)) b.arg = *FiniteFloat(a);
         else if (a.is_string()) b.arg = a.get<std::string>();
         else Fail(at + "/arg", "a bool, number or string");
       }

@@ -1,4 +1,6 @@
 #include "engine/core/AssetPath.h"
+
+#include "engine/core/JsonRead.h"
 #include "engine/anim/ControllerLibrary.h"
 
 #include <cstdlib>
@@ -30,11 +32,7 @@ std::shared_ptr<const AnimatorController> ControllerLibrary::Load(const std::str
   std::stringstream ss;
   ss << in.rdbuf();
   nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(ss.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    return fail(file + ": invalid JSON: " + e.what());
-  }
+  if (auto err = ParseJson(ss.str(), file, doc)) return fail(*err);
   try {
     auto ctl = ParseAnimatorController(doc);
     cache_[name] = ctl;
@@ -43,13 +41,14 @@ std::shared_ptr<const AnimatorController> ControllerLibrary::Load(const std::str
     std::string got = e.got;
     if (got.empty()) {
       try {
-        got = (e.subPath.empty() ? doc : doc.at(nlohmann::json::json_pointer(e.subPath))).dump();
+        got = DescribeJson(e.subPath.empty() ? doc : doc.at(nlohmann::json::json_pointer(e.subPath)));
       } catch (...) {
         got = "nothing";
       }
-      if (got.size() > 60) got = got.substr(0, 57) + "...";
     }
     return fail(file + ": " + (e.subPath.empty() ? "/" : e.subPath) + ": expected " + e.expected + ", got " + got);
+  } catch (const std::exception& e) {
+    return fail(file + ": cannot read: " + e.what());
   }
 }
 

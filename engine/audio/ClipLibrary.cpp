@@ -1,4 +1,6 @@
 #include "engine/core/AssetPath.h"
+
+#include "engine/core/JsonRead.h"
 #include "engine/audio/ClipLibrary.h"
 
 #include <cstdlib>
@@ -32,11 +34,7 @@ std::optional<std::string> ClipLibrary::LoadText(const std::string& text, const 
                                                  const std::string& baseDir) {
   FinishRendering();
   nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    return name + ": invalid JSON: " + e.what();
-  }
+  if (auto err = ParseJson(text, name, doc)) return err;
   ParsedClipFile parsed;
   try {
     parsed = ParseClipFile(doc);
@@ -44,13 +42,14 @@ std::optional<std::string> ClipLibrary::LoadText(const std::string& text, const 
     std::string got = e.got;
     if (got.empty()) {
       try {
-        got = e.path.empty() ? doc.dump() : doc.at(nlohmann::json::json_pointer(e.path)).dump();
+        got = DescribeJson(e.path.empty() ? doc : doc.at(nlohmann::json::json_pointer(e.path)));
       } catch (...) {
         got = "nothing";
       }
-      if (got.size() > 60) got = got.substr(0, 57) + "...";
     }
     return name + ": " + (e.path.empty() ? "/" : e.path) + ": expected " + e.expected + ", got " + got;
+  } catch (const std::exception& e) {
+    return name + ": cannot read: " + e.what();
   }
 
   std::vector<std::unique_ptr<AudioClip>> made;

@@ -1,4 +1,6 @@
 #include <algorithm>
+
+#include "engine/core/JsonRead.h"
 #include <cmath>
 #include <set>
 
@@ -34,8 +36,9 @@ std::string Range(float lo, float hi) {
 }
 
 float Number(const Json& j, const std::string& path, float lo, float hi) {
-  if (!j.is_number()) Fail(path, Range(lo, hi));
-  float v = j.get<float>();
+  auto f = FiniteFloat(j);
+  if (!f) Fail(path, Range(lo, hi));
+  float v = *f;
   if (!(v >= lo && v <= hi)) Fail(path, Range(lo, hi));
   return v;
 }
@@ -131,8 +134,9 @@ HitSchedule ReadAt(const Json& j, const std::string& path) {
   if (j.contains("count")) {
     a.kind = HitSchedule::Kind::Count;
     const Json& c = j["count"];
-    if (!c.is_number_integer() || c.get<int>() < 1 || c.get<int>() > 1000) Fail(path + "/count", "an integer from 1 to 1000");
-    a.count = c.get<int>();
+    auto count = c.is_number_integer() ? FitInt(c) : std::nullopt;
+    if (!count || *count < 1 || *count > 1000) Fail(path + "/count", "an integer from 1 to 1000");
+    a.count = *count;
   } else {
     a.kind = HitSchedule::Kind::Every;
     a.every = Number(j["every"], path + "/every", 0.001f, 600);
@@ -301,9 +305,10 @@ ParsedClipFile ParseClipFile(const Json& doc) {
   CheckKeys(doc, "", {"sampleRate", "clips"}, "a clip file");
   if (doc.contains("sampleRate")) {
     const Json& r = doc["sampleRate"];
-    if (!r.is_number_integer() || r.get<int>() < 8000 || r.get<int>() > 96000)
+    auto rate = r.is_number_integer() ? FitInt(r) : std::nullopt;
+    if (!rate || *rate < 8000 || *rate > 96000)
       Fail("/sampleRate", "an integer from 8000 to 96000");
-    out.sampleRate = r.get<int>();
+    out.sampleRate = *rate;
   }
   if (!doc.contains("clips") || !doc["clips"].is_object()) Fail("/clips", "an object of clips by name");
   std::set<std::string> names;
@@ -325,8 +330,9 @@ ParsedClipFile ParseClipFile(const Json& doc) {
     int variants = 0;
     if (j.contains("variants")) {
       const Json& v = j["variants"];
-      if (!v.is_number_integer() || v.get<int>() < 1 || v.get<int>() > 64) Fail(path + "/variants", "an integer from 1 to 64");
-      variants = v.get<int>();
+      auto n = v.is_number_integer() ? FitInt(v) : std::nullopt;
+      if (!n || *n < 1 || *n > 64) Fail(path + "/variants", "an integer from 1 to 64");
+      variants = *n;
     }
     if (variants == 0) {
       add(ParsedClip{name, std::make_shared<ClipDefinition>(std::move(def)), ""}, path);

@@ -18,6 +18,7 @@ void ComponentRegistry::Inherit(const std::string& derived, const std::string& b
   for (auto& f : b->second.fields)
     if (!d->second.FindField(f.name)) d->second.fields.push_back(f);
   for (auto& [n, op] : b->second.operations) d->second.operations.emplace(n, op);
+  if (!d->second.check) d->second.check = b->second.check;
 }
 
 const ClassInfo* ComponentRegistry::Find(std::string_view name) const {

@@ -52,6 +52,9 @@ struct ClassInfo {
   std::function<bool(const Component&)> isInstance;
   std::vector<FieldInfo> fields;
   std::map<std::string, OperationInfo> operations;
+  // Checks a loaded component as a whole once its level is complete (sizes against the level's
+  // bounds, ...); the error's sub-path is relative to the component.
+  std::function<std::optional<FieldError>(const Component&)> check;
   const FieldInfo* FindField(std::string_view n) const {
     for (auto& f : fields)
       if (f.name == n) return &f;
@@ -106,6 +109,11 @@ class ClassBuilder {
       return nullptr;
     };
     info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  ClassBuilder& Check(std::function<std::optional<FieldError>(const T&)> check) {
+    info_.check = [check = std::move(check)](const Component& c) { return check(static_cast<const T&>(c)); };
     return *this;
   }
 

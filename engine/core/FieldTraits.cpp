@@ -80,8 +80,15 @@ void FieldTraits<EventList>::Read(const nlohmann::json& j, EventList& e) {
         binding.call = v.get<std::string>();
       } else if (k == "arg") {
         if (v.is_boolean()) binding.arg = v.get<bool>();
-        else if (v.is_number_integer()) binding.arg = v.get<int>();
-        else if (v.is_number()) binding.arg = v.get<float>();
+        else if (v.is_number_integer()) {
+          auto n = FitInt(v);
+          if (!n) throw FieldError{at + "/arg", "an integer within int range"};
+          binding.arg = *n;
+        } else if (v.is_number()) {
+          auto f = FiniteFloat(v);
+          if (!f) throw FieldError{at + "/arg", "a finite number within float range"};
+          binding.arg = *f;
+        }
         else if (v.is_string()) binding.arg = v.get<std::string>();
         else throw FieldError{at + "/arg", "a bool, number or string"};
       } else {

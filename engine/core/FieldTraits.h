@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/EventList.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
@@ -43,12 +44,9 @@ struct FieldTraits<int> {
   static constexpr bool kHasRefs = false;
   static const char* Expected() { return "an integer"; }
   static void Read(const nlohmann::json& j, int& v) {
-    if (j.is_number_integer()) { v = j.get<int>(); return; }
-    if (j.is_number_float()) {
-      double d = j.get<double>();
-      if (d == static_cast<double>(static_cast<int>(d))) { v = static_cast<int>(d); return; }
-    }
-    throw FieldError{"", Expected()};
+    auto i = FitInt(j);  // a whole number that fits: 1e10 must not wrap
+    if (!i) throw FieldError{"", j.is_number() ? "an integer within int range" : Expected()};
+    v = *i;
   }
   static nlohmann::json Write(int v) { return v; }
 };
@@ -58,7 +56,7 @@ struct FieldTraits<unsigned> {  // bit sets such as collision flags
   static constexpr bool kHasRefs = false;
   static const char* Expected() { return "a non-negative integer"; }
   static void Read(const nlohmann::json& j, unsigned& v) {
-    if (j.is_number_unsigned()) { v = j.get<unsigned>(); return; }
+    if (j.is_number_unsigned() && j.get<std::uint64_t>() <= 0xFFFFFFFFull) { v = j.get<unsigned>(); return; }
     throw FieldError{"", Expected()};
   }
   static nlohmann::json Write(unsigned v) { return v; }
@@ -69,8 +67,9 @@ struct FieldTraits<float> {
   static constexpr bool kHasRefs = false;
   static const char* Expected() { return "a number"; }
   static void Read(const nlohmann::json& j, float& v) {
-    if (!j.is_number()) throw FieldError{"", Expected()};
-    v = j.get<float>();
+    auto f = FiniteFloat(j);
+    if (!f) throw FieldError{"", j.is_number() ? "a finite number within float range" : Expected()};
+    v = *f;
   }
   static nlohmann::json Write(float v) { return v; }
 };
@@ -90,8 +89,9 @@ namespace detail {
 inline void ReadFloats(const nlohmann::json& j, float* out, size_t n, const char* expected) {
   if (!j.is_array() || j.size() != n) throw FieldError{"", expected};
   for (size_t i = 0; i < n; ++i) {
-    if (!j[i].is_number()) throw FieldError{"/" + std::to_string(i), "a number"};
-    out[i] = j[i].get<float>();
+    auto f = FiniteFloat(j[i]);
+    if (!f) throw FieldError{"/" + std::to_string(i), j[i].is_number() ? "a finite number within float range" : "a number"};
+    out[i] = *f;
   }
 }
 }  // namespace detail

@@ -1,8 +1,12 @@
 #include "engine/level/LevelLoader.h"
 
 #include "engine/core/JsonPointer.h"
+#include "engine/core/JsonRead.h"
+#include "engine/core/LevelBounds.h"
 
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -24,11 +28,31 @@ struct LoadError {
   std::string message;
 };
 
-std::string Got(const Json& j) {
-  std::string s = j.dump();
-  if (s.size() > 60) s = s.substr(0, 57) + "...";
-  return s;
+std::string Got(const Json& j) { return DescribeJson(j); }
+
+// The value at `subPath` inside `j` for a message; "nothing" when there is none.
+std::string GotAt(const Json& j, const std::string& subPath) {
+  if (subPath.empty()) return Got(j);
+  try {
+    return Got(j.at(Json::json_pointer(subPath)));
+  } catch (...) {
+    return "nothing";
+  }
 }
+
+std::string Number(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  return buf;
+}
+
+std::string VecText(const Vec3& v) { return "[" + Number(v.x) + "," + Number(v.y) + "," + Number(v.z) + "]"; }
+
+bool WithinLevel(const Vec3& p) {
+  return std::fabs(p.x) <= kLevelHalfExtent && std::fabs(p.y) <= kLevelHalfExtent && std::fabs(p.z) <= kLevelHalfExtent;
+}
+
+const std::string kInLevel = "within the level's bounds (" + Number(kLevelHalfExtent) + " m from the origin on each axis)";
 
 struct Prefab {
   Json definition;
@@ -43,6 +67,12 @@ struct PendingRefs {
   std::string path;  // ".../components/Door"
 };
 
+struct CreatedObject {
+  ObjectHandle handle;
+  std::string file;
+  std::string path;  // "/objects/3/children/0"
+};
+
 class Session {
  public:
   Session(Scene& scene, const ComponentRegistry& registry) : scene_(scene), registry_(registry) {
@@ -50,14 +80,10 @@ class Session {
   }
 
   void LoadDocument(const std::string& text, const std::string& file, const fs::path& baseDir) {
-    if (!loading_.insert(fs::weakly_canonical(baseDir / file).string()).second)
-      Fail(file, "", "a file that does not include itself", "an include cycle");
+    const std::string key = Canonical(baseDir / file);
+    loading_.insert(key);
     Json doc;
-    try {
-      doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-      throw LoadError{file + ": invalid JSON: " + e.what()};
-    }
+    if (auto err = ParseJson(text, file, doc)) throw LoadError{*err};
     if (!doc.is_object()) Fail(file, "", "an object with \"objects\"", Got(doc));
     for (auto& [k, v] : doc.items())
       if (k != "layers" && k != "prefabs" && k != "include" && k != "objects" && k != "patches")
@@ -69,9 +95,13 @@ class Session {
       const Json& inc = doc["include"];
       if (!inc.is_array()) Fail(file, "/include", "an array of file names", Got(inc));
       for (size_t i = 0; i < inc.size(); ++i) {
-        if (!inc[i].is_string()) Fail(file, "/include/" + std::to_string(i), "a file name", Got(inc[i]));
+        const std::string at = "/include/" + std::to_string(i);
+        if (!inc[i].is_string() || inc[i].get<std::string>().empty()) Fail(file, at, "a file name", Got(inc[i]));
         fs::path p = baseDir / inc[i].get<std::string>();
-        std::string sub = ReadFile(p, file, "/include/" + std::to_string(i));
+        // The including file and its entry are what to mend, so the message names them.
+        if (loading_.count(Canonical(p)))
+          Fail(file, at, "a file that is not already being loaded", Got(inc[i]) + " (an include cycle)");
+        std::string sub = ReadFile(p, file, at);
         LoadDocument(sub, p.filename().string(), p.parent_path());
       }
     }
@@ -94,18 +124,26 @@ class Session {
         Apply(*target, v, file, at, 0, false);
       }
     }
+    loading_.erase(key);  // a file may be included again once it is done, just not from inside itself
   }
 
-  void ResolveAll() {
-    for (auto& p : pendingRefs_) {
-      for (auto& f : p.cls->fields) {
-        if (!f.resolve) continue;
-        if (auto err = f.resolve(*p.component, scene_, p.component->Object()))
-          Fail(p.file, p.path + "/" + EscapeJsonPointer(f.name) + err->subPath, err->expected,
-               err->got.empty() ? "an unresolvable value" : err->got);
-      }
+  void ResolveAll() { ResolveFrom(0, 0, 0); }
+
+  // A prefab the level registers but nothing builds is still checked: one copy is built, resolved
+  // and checked like any other object, then removed.
+  void CheckUnusedPrefabs() {
+    for (auto& [name, pf] : std::map<std::string, Prefab>(prefabs_)) {
+      if (usedPrefabs_.count(name)) continue;
+      const size_t refs = pendingRefs_.size(), events = pendingEvents_.size(), objects = allCreated_.size();
+      const size_t roots = created_.size();
+      SceneObject& trial = Build(pf.definition, pf.file, pf.path, nullptr, 0);
+      ResolveFrom(refs, events, objects);
+      pendingRefs_.resize(refs);
+      pendingEvents_.resize(events);
+      allCreated_.resize(objects);
+      created_.resize(roots);
+      scene_.DestroyImmediateSilently(trial);
     }
-    for (auto& e : pendingEvents_) CheckBindings(e);
   }
 
   void Rollback() {
@@ -114,12 +152,47 @@ class Session {
     for (int i = 0; i < 32; ++i) scene_.SetLayerName(i, savedLayers_[i]);
   }
 
+  void ResolveFrom(size_t refs, size_t events, size_t objects) {
+    for (size_t i = refs; i < pendingRefs_.size(); ++i) {
+      auto& p = pendingRefs_[i];
+      for (auto& f : p.cls->fields) {
+        if (!f.resolve) continue;
+        if (auto err = f.resolve(*p.component, scene_, p.component->Object()))
+          Fail(p.file, p.path + "/" + EscapeJsonPointer(f.name) + err->subPath, err->expected,
+               err->got.empty() ? "an unresolvable value" : err->got);
+      }
+    }
+    for (size_t i = events; i < pendingEvents_.size(); ++i) CheckBindings(pendingEvents_[i]);
+    // Where things end up is known only now: parents, overrides and patches have all been applied.
+    for (size_t i = objects; i < allCreated_.size(); ++i) {
+      const CreatedObject& c = allCreated_[i];
+      SceneObject* o = scene_.Resolve(c.handle);
+      if (!o) continue;
+      Vec3 p = o->GetTransform().Position();
+      if (!WithinLevel(p)) Fail(c.file, c.path + "/position", "a position " + kInLevel, VecText(p) + " in the world");
+    }
+    for (size_t i = refs; i < pendingRefs_.size(); ++i) {
+      auto& p = pendingRefs_[i];
+      if (!p.cls->check) continue;
+      if (auto err = p.cls->check(*p.component))
+        Fail(p.file, p.path + err->subPath, err->expected, err->got.empty() ? "an unusable value" : err->got);
+    }
+  }
+
+  static std::string Canonical(const fs::path& p) {
+    std::error_code ec;
+    fs::path c = fs::weakly_canonical(p, ec);
+    return (ec ? p.lexically_normal() : c).string();
+  }
+
   [[noreturn]] static void Fail(const std::string& file, const std::string& path, const std::string& expected,
                                 const std::string& got) {
     throw LoadError{file + ": " + (path.empty() ? "/" : path) + ": expected " + expected + ", got " + got};
   }
 
   static std::string ReadFile(const fs::path& p, const std::string& file, const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(p, ec)) Fail(file, path, "a readable file", "\"" + p.string() + "\" (no such file)");
     std::ifstream in(p, std::ios::binary);
     if (!in) Fail(file, path, "a readable file", "\"" + p.string() + "\" (cannot open)");
     std::stringstream ss;
@@ -157,14 +230,11 @@ class Session {
     for (auto& [k, v] : prefabs.items()) {
       std::string path = "/prefabs/" + EscapeJsonPointer(k);
       if (v.is_string()) {
+        if (v.get<std::string>().empty()) Fail(file, path, "an object or a file name", Got(v));
         fs::path p = baseDir / v.get<std::string>();
         std::string text = ReadFile(p, file, path);
         Json def;
-        try {
-          def = Json::parse(text);
-        } catch (const Json::parse_error& e) {
-          throw LoadError{p.filename().string() + ": invalid JSON: " + e.what()};
-        }
+        if (auto err = ParseJson(text, p.filename().string(), def)) throw LoadError{*err};
         if (!def.is_object()) Fail(p.filename().string(), "", "an object", Got(def));
         prefabs_[k] = Prefab{def, p.filename().string(), ""};
       } else if (v.is_object()) {
@@ -186,11 +256,20 @@ class Session {
       auto it = prefabs_.find(pn.get<std::string>());
       if (it == prefabs_.end()) Fail(file, path + "/prefab", "the name of a known prefab", Got(pn));
       Prefab pf = it->second;  // copy: building may add prefabs (none today) and invalidate
+      usedPrefabs_.insert(it->first);
       obj = &Build(pf.definition, pf.file, pf.path, parent, depth + 1);
+      // Where a copy ends up is this entry's doing, so a bad position names it, not the prefab.
+      for (auto c = allCreated_.rbegin(); c != allCreated_.rend(); ++c)
+        if (c->handle == obj->Handle()) {
+          c->file = file;
+          c->path = path;
+          break;
+        }
     } else {
       if (!j.contains("name")) Fail(file, path + "/name", "an object name", "nothing");
       obj = &scene_.CreateObject("", parent);
       if (!parent) created_.push_back(obj->Handle());  // so a later mistake can take it back
+      allCreated_.push_back(CreatedObject{obj->Handle(), file, path});
     }
     Apply(*obj, j, file, path, depth, true);
     return *obj;
@@ -216,7 +295,8 @@ class Session {
           if (!v.is_string()) throw FieldError{"", "a string"};
           obj.SetTag(v.get<std::string>());
         } else if (k == "layer") {
-          if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() <= 31) obj.SetLayer(v.get<int>());
+          auto n = v.is_number_integer() ? FitInt(v) : std::nullopt;
+          if (n && *n >= 0 && *n <= 31) obj.SetLayer(*n);
           else if (v.is_string() && scene_.NameToLayer(v.get<std::string>()) >= 0)
             obj.SetLayer(scene_.NameToLayer(v.get<std::string>()));
           else throw FieldError{"", "a layer number from 0 to 31 or a layer name from \"layers\""};
@@ -227,6 +307,7 @@ class Session {
         } else if (k == "position") {
           Vec3 p;
           FieldTraits<Vec3>::Read(v, p);
+          if (!WithinLevel(p)) throw FieldError{"", "a position " + kInLevel};
           obj.GetTransform().SetLocalPosition(p);
         } else if (k == "rotation") {
           Vec3 e;
@@ -235,10 +316,12 @@ class Session {
         } else if (k == "scale") {
           Vec3 s;
           FieldTraits<Vec3>::Read(v, s);
+          if (!(std::fabs(s.x) <= kMaxLevelScale && std::fabs(s.y) <= kMaxLevelScale && std::fabs(s.z) <= kMaxLevelScale))
+            throw FieldError{"", "a scale of at most " + Number(kMaxLevelScale) + " along each axis"};
           obj.GetTransform().SetLocalScale(s);
         }
       } catch (const FieldError& e) {
-        Fail(file, at + e.subPath, e.expected, e.got.empty() ? Got(e.subPath.empty() ? v : v.at(Json::json_pointer(e.subPath))) : e.got);
+        Fail(file, at + e.subPath, e.expected, e.got.empty() ? GotAt(v, e.subPath) : e.got);
       }
     }
     if (j.contains("components")) ApplyComponents(obj, j["components"], file, path + "/components");
@@ -300,15 +383,7 @@ class Session {
       try {
         f->read(*c, value);
       } catch (const FieldError& e) {
-        std::string got = e.got;
-        if (got.empty()) {
-          try {
-            got = Got(e.subPath.empty() ? value : value.at(Json::json_pointer(e.subPath)));
-          } catch (...) {
-            got = "nothing";
-          }
-        }
-        Fail(file, at + e.subPath, e.expected, got);
+        Fail(file, at + e.subPath, e.expected, e.got.empty() ? GotAt(value, e.subPath) : e.got);
       }
       if (f->typeName == FieldTraits<EventList>::Expected())
         pendingEvents_.push_back(EventCheck{value, &obj, file, at});
@@ -347,6 +422,8 @@ class Session {
   const ComponentRegistry& registry_;
   std::map<std::string, Prefab> prefabs_;
   std::vector<ObjectHandle> created_;
+  std::vector<CreatedObject> allCreated_;
+  std::set<std::string> usedPrefabs_;
   std::vector<PendingRefs> pendingRefs_;
   std::vector<EventCheck> pendingEvents_;
   std::set<std::string> loading_;
@@ -356,8 +433,9 @@ class Session {
 }  // namespace
 
 std::optional<std::string> LevelLoader::LoadFile(const std::string& path) {
+  std::error_code ec;
   std::ifstream in(path, std::ios::binary);
-  if (!in) return fs::path(path).filename().string() + ": cannot open \"" + path + "\"";
+  if (!in || !fs::is_regular_file(path, ec)) return fs::path(path).filename().string() + ": cannot open \"" + path + "\"";
   std::stringstream ss;
   ss << in.rdbuf();
   fs::path p(path);
@@ -372,10 +450,16 @@ std::optional<std::string> LevelLoader::LoadText(const std::string& text, const 
   try {
     session.LoadDocument(text, name, baseDir.empty() ? fs::path(".") : fs::path(baseDir));
     session.ResolveAll();
+    session.CheckUnusedPrefabs();
   } catch (const LoadError& e) {
     session.Rollback();
     if (!wasLoading) scene_.CancelLoading();
     return e.message;
+  } catch (const std::exception& e) {
+    // Nothing a file holds may end the process: whatever else went wrong is one more load error.
+    session.Rollback();
+    if (!wasLoading) scene_.CancelLoading();
+    return name + ": cannot load: " + e.what();
   }
   if (!wasLoading) scene_.ActivateLoaded();
   return std::nullopt;

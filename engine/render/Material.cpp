@@ -1,4 +1,6 @@
 #include "engine/core/AssetPath.h"
+
+#include "engine/core/JsonRead.h"
 #include "engine/render/Material.h"
 
 #include <cstdio>
@@ -22,13 +24,13 @@ struct MaterialError {
 };
 
 std::string Describe(const Json& j) {
-  std::string s = j.dump();
-  return s.size() > 60 ? s.substr(0, 57) + "..." : s;
+  return DescribeJson(j);
 }
 
 float ReadNumber(const Json& j, const std::string& path, float lo, float hi) {
-  if (!j.is_number()) throw MaterialError{path, "a number", Describe(j)};
-  float v = j.get<float>();
+  auto f = FiniteFloat(j);
+  if (!f) throw MaterialError{path, j.is_number() ? "a finite number" : "a number", Describe(j)};
+  float v = *f;
   if (v < lo || v > hi) {
     std::ostringstream e;
     e << "a number from " << lo << " to " << hi;
@@ -103,11 +105,7 @@ std::optional<std::string> MaterialLibrary::LoadFile(const std::string& path) {
 
 std::optional<std::string> MaterialLibrary::LoadText(const std::string& text, const std::string& fileName) {
   Json root;
-  try {
-    root = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    return fileName + ": not valid JSON: " + e.what();
-  }
+  if (auto err = ParseJson(text, fileName, root)) return err;
   std::vector<Material> loaded;
   try {
     if (!root.is_object()) throw MaterialError{"", "an object with \"materials\"", Describe(root)};
@@ -126,6 +124,8 @@ std::optional<std::string> MaterialLibrary::LoadText(const std::string& text, co
       loaded.push_back(ReadMaterial(it.key(), it.value(), "/materials/" + it.key()));
   } catch (const MaterialError& e) {
     return fileName + ": " + (e.path.empty() ? "/" : e.path) + ": expected " + e.expected + ", got " + e.got;
+  } catch (const std::exception& e) {
+    return fileName + ": cannot read: " + e.what();
   }
   materials_ = std::move(loaded);
   byName_.clear();

@@ -40,6 +40,7 @@ Runtime::Runtime(RuntimeOptions options)
   if (dir.empty()) dir = platform.PrefPath();  // the user's preference folder
 
   prefsFile_ = (fs::path(dir) / "prefs.json").string();
+  scene.GetPrefs().Declare(options_.storedKeys);
   scene.GetPrefs().Open(prefsFile_);
   scene.AddSubsystem(std::make_unique<Analytics>((fs::path(dir) / "analytics.jsonl").string()));
   // Headless runs and tests get the scripted advert and review providers; a window gets the desktop's.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/AssetPath.h"
 #include "engine/core/ComponentRegistry.h"
@@ -28,6 +29,7 @@ struct RuntimeOptions {
   std::string prefsDir;        // empty: $NIGHTLATCH_PREFS_DIR, else the platform's preference folder
   AppIdentity app;             // the product's name, organisation and version (window title, prefs folder)
   std::function<void(ComponentRegistry&)> registerGame;  // the game's component classes
+  std::vector<PrefsKey> storedKeys;  // the game's stored keys: checked (and mended) when the store opens
 };
 
 class Runtime {

@@ -9,7 +9,7 @@
 namespace nl {
 
 void Analytics::LogEvent(Scene& scene, std::string name, std::vector<std::pair<std::string, std::string>> params) {
-  AnalyticsEvent e{std::move(name), std::move(params), scene.GetClock().Now()};
+  AnalyticsEvent e{std::move(name), std::move(params), static_cast<float>(scene.GetClock().Now())};
   Send(e);
   events_.push_back(std::move(e));
 }

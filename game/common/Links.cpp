@@ -1,5 +1,7 @@
 #include "game/common/Links.h"
 
+#include "engine/core/JsonRead.h"
+
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -72,11 +74,7 @@ bool UsableAddress(std::string_view a) {
 
 std::variant<LinkTable, std::string> ParseLinks(std::string_view json, std::string_view file) {
   nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(json.begin(), json.end());
-  } catch (const nlohmann::json::parse_error& e) {
-    return std::string(file) + ": not valid JSON (" + e.what() + ")";
-  }
+  if (auto err = ParseJson(json, std::string(file), doc)) return *err;
   if (!doc.is_object()) return std::string(file) + ": expected an object of link names to addresses";
   LinkTable table;
   for (const auto& [name, value] : doc.items()) {

@@ -3,7 +3,11 @@
 #pragma once
 
 #include <array>
+#include <limits>
 #include <string_view>
+#include <vector>
+
+#include "engine/core/Prefs.h"
 
 namespace nl::game {
 
@@ -13,6 +17,9 @@ struct StoredKey {
   std::string_view key;
   StoredType type;
   std::string_view absent;  // the value a reader gets when the key is missing, as text
+  // The range a stored number must lie in: a value outside it is reported and dropped at launch.
+  double min = 0;
+  double max = std::numeric_limits<int>::max();
 };
 
 namespace keys {
@@ -48,22 +55,22 @@ inline constexpr std::string_view kBestSplitsByDifficulty[] = {"orvik_bestSplits
 }  // namespace keys
 
 inline constexpr std::array<StoredKey, 29> kStoredKeys = {{
-    {keys::kDifficulty, StoredType::Int, "0"},
+    {keys::kDifficulty, StoredType::Int, "0", 0, 3},
     {keys::kTrapCount, StoredType::Int, "0"},
     {keys::kBestTime, StoredType::Int, "0"},
     {keys::kLanguage, StoredType::String, ""},
-    {keys::kSensitivity, StoredType::Float, "0"},
+    {keys::kSensitivity, StoredType::Float, "0", 0.01, 10},
     {keys::kQualityLevel, StoredType::Int, "0"},
     {keys::kQualityLevelMax, StoredType::Int, "0"},
-    {keys::kQualityTested, StoredType::Int, "0"},
+    {keys::kQualityTested, StoredType::Int, "0", 0, 1},
     {keys::kSoundEnabled, StoredType::Int, "0"},
-    {keys::kDarkMode, StoredType::Int, "0"},
-    {keys::kFirstTime, StoredType::Int, "0"},
+    {keys::kDarkMode, StoredType::Int, "0", 0, 1},
+    {keys::kFirstTime, StoredType::Int, "0", 0, 1},
     {keys::kPlayClicked, StoredType::Int, "0"},
-    {keys::kRated, StoredType::Int, "0"},
+    {keys::kRated, StoredType::Int, "0", 0, 1},
     {keys::kMaxAdContentRating, StoredType::String, ""},
-    {keys::kNonPersonalisedAds, StoredType::Int, "0"},
-    {keys::kUnderAgeOfConsent, StoredType::Int, "0"},
+    {keys::kNonPersonalisedAds, StoredType::Int, "0", 0, 1},
+    {keys::kUnderAgeOfConsent, StoredType::Int, "0", 0, 1},
     {keys::kGoldAll, StoredType::Int, "0"},
     {keys::kLeftHanded, StoredType::Int, "0"},
     {keys::kKeyBindings, StoredType::String, ""},
@@ -78,5 +85,20 @@ inline constexpr std::array<StoredKey, 29> kStoredKeys = {{
     {keys::kBestSplitsByDifficulty[2], StoredType::String, ""},
     {keys::kBestSplitsByDifficulty[3], StoredType::String, ""},
 }};
+
+// The stored keys as the preferences store checks them.
+inline std::vector<PrefsKey> StoredPrefsKeys() {
+  std::vector<PrefsKey> out;
+  for (const StoredKey& k : kStoredKeys) {
+    PrefsKey p;
+    p.key = std::string(k.key);
+    p.type = k.type == StoredType::Int ? PrefsKey::Type::Int : k.type == StoredType::Float ? PrefsKey::Type::Float
+                                                                                          : PrefsKey::Type::String;
+    p.min = k.min;
+    p.max = k.max;
+    out.push_back(std::move(p));
+  }
+  return out;
+}
 
 }  // namespace nl::game

@@ -1,5 +1,7 @@
 #include "game/text/TextCatalogue.h"
 
+#include "engine/core/JsonRead.h"
+
 #include "engine/core/JsonPointer.h"
 
 #include <nlohmann/json.hpp>
@@ -21,12 +23,7 @@ struct ParseFailure {
   std::string message;
 };
 
-std::string Got(const Doc* j) {
-  if (!j) return "nothing";
-  std::string s = j->dump();
-  if (s.size() > 60) s = s.substr(0, 57) + "...";
-  return s;
-}
+std::string Got(const Doc* j) { return j ? DescribeJson(*j) : "nothing"; }
 
 bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
 
@@ -167,15 +164,13 @@ std::variant<TextCatalogue, std::string> TextCatalogue::Parse(std::string_view j
   TextCatalogue catalogue;
   Reader reader{std::string(file), catalogue};
   Doc root;
-  try {
-    root = Doc::parse(json.begin(), json.end());
-  } catch (const nlohmann::json::parse_error& e) {
-    return std::string(file) + ": not valid JSON (" + e.what() + ")";
-  }
+  if (auto err = ParseJson(json, std::string(file), root)) return *err;
   try {
     reader.Run(root);
   } catch (const ParseFailure& f) {
     return f.message;
+  } catch (const std::exception& e) {
+    return std::string(file) + ": cannot read: " + e.what();
   }
   return catalogue;
 }

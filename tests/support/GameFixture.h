@@ -11,6 +11,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/runtime/Runtime.h"
 #include "game/GameModule.h"
+#include "game/common/StoredKeys.h"
 
 namespace nl::test {
 
@@ -38,6 +39,7 @@ class GameFixture : public ::testing::Test {
     o.seed = seed;
     o.prefsDir = PrefsDir();
     o.registerGame = nl::game::RegisterGameComponents;
+    o.storedKeys = nl::game::StoredPrefsKeys();
     runtime_ = std::make_unique<Runtime>(o);
     auto err = runtime_->LoadLevel(level);
     ASSERT_FALSE(err) << *err;

@@ -85,7 +85,8 @@ def strip_events(roots, prefabs, patched):
                 instances.setdefault(o.prefab, []).append(o)
     for name, pf in prefabs.items():
         leaf_paths = [("Durys/%s/%s" % (i.name, i.overrides["Durys"]["name"])) for i in instances.get(name, [])]
-        visit(pf, "", lambda p, cls: all(game_links.carries(patched, lp + p[len("DurysParent/Durys"):], cls)
+        # a prefab nothing is made from keeps none: the loader checks it all the same
+        visit(pf, "", lambda p, cls: bool(leaf_paths) and all(game_links.carries(patched, lp + p[len("DurysParent/Durys"):], cls)
                                          if p.startswith("DurysParent/Durys") else False for lp in leaf_paths))
 
 

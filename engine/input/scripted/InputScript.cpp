@@ -1,12 +1,16 @@
 #include "engine/input/scripted/InputScript.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/EventList.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -31,11 +35,25 @@ std::optional<Key> KeyNamed(const std::string& n) {
   return std::nullopt;
 }
 
+// A finite number: "nan", "inf" and 1e999 are mistakes, not numbers.
 bool ParseNumber(const std::string& s, double& out) {
   if (s.empty()) return false;
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
-  return end && *end == 0;
+  return end && *end == 0 && std::isfinite(out);
+}
+
+// Screen pixels a script may name: far beyond any screen, small enough that a drag cannot make the
+// look code spin (its steps grow with the drag).
+constexpr double kMaxPixels = 16384;
+constexpr int kMaxFinger = 9;
+// Ten years of seconds: later times are a mistake, and a double holds them exactly enough.
+constexpr double kMaxTime = 3.2e8;
+
+std::string Word(double d) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", d);
+  return buf;
 }
 
 std::string Trim(const std::string& s) {
@@ -43,6 +61,25 @@ std::string Trim(const std::string& s) {
   if (a == std::string::npos) return "";
   size_t b = s.find_last_not_of(" \t\r");
   return s.substr(a, b - a + 1);
+}
+
+// Why a call line cannot run on `scene` now, or "".
+std::string CallProblem(Scene& scene, const InputScriptEntry& e, Value& arg) {
+  const ComponentRegistry* reg = scene.Registry();
+  if (!reg) return "";
+  SceneObject* target = scene.Find(e.text);
+  if (!target) return "no object \"" + e.text + "\"";
+  size_t dot = e.call.rfind('.');
+  const ClassInfo* cls = reg->Find(std::string_view(e.call).substr(0, dot));
+  if (!cls) return "no component class \"" + e.call.substr(0, dot) + "\"";
+  const OperationInfo* op = cls->FindOperation(e.call.substr(dot + 1));
+  if (!op) return "no operation \"" + e.call.substr(dot + 1) + "\" of " + cls->name;
+  if (!cls->findOn(*target)) return "the object has no " + cls->name;
+  if (op->argument == ValueKind::Float && KindOf(arg) == ValueKind::Int) arg = static_cast<float>(std::get<int>(arg));
+  if (op->argument == ValueKind::Bool && KindOf(arg) == ValueKind::Int) arg = std::get<int>(arg) != 0;
+  if (KindOf(arg) != op->argument)
+    return std::string("expected ") + ValueKindName(op->argument) + ", got " + ValueKindName(KindOf(arg));
+  return "";
 }
 
 }  // namespace
@@ -65,8 +102,9 @@ std::optional<std::string> ParseInputScript(const std::string& text, const std::
     if (!(words >> timeWord) || timeWord[0] == '#') continue;
     InputScriptEntry e;
     e.line = lineNo;
-    if (!ParseNumber(timeWord, e.time) || e.time < 0)
-      return fail("expected a time in seconds, got \"" + timeWord + "\"");
+    if (!ParseNumber(timeWord, e.time) || e.time < 0 || e.time > kMaxTime)
+      return fail("expected a time in seconds from 0 to " + std::to_string(static_cast<long long>(kMaxTime)) + ", got \"" +
+                  timeWord + "\"");
     if (!(words >> command)) return fail("expected a command after the time");
 
     auto rest = [&]() {
@@ -97,24 +135,44 @@ std::optional<std::string> ParseInputScript(const std::string& text, const std::
       return std::nullopt;
     };
 
+    auto finger = [&](double d, int& out) -> std::optional<std::string> {
+      if (d != std::floor(d) || d < 0 || d > kMaxFinger)
+        return fail(command + " expects a finger number from 0 to " + std::to_string(kMaxFinger) + ", got " + Word(d));
+      out = static_cast<int>(d);
+      return std::nullopt;
+    };
+    auto pixels = [&](double x, double y, Vec2& out) -> std::optional<std::string> {
+      for (double d : {x, y})
+        if (std::fabs(d) > kMaxPixels)
+          return fail(command + " expects pixels from -" + Word(kMaxPixels) + " to " + Word(kMaxPixels) + ", got " + Word(d));
+      out = {static_cast<float>(x), static_cast<float>(y)};
+      return std::nullopt;
+    };
+    auto axes = [&](double x, double y, Vec2& out) -> std::optional<std::string> {
+      for (double d : {x, y})
+        if (d < -1 || d > 1) return fail(command + " expects x y between -1 and 1, got " + Word(d));
+      out = {static_cast<float>(x), static_cast<float>(y)};
+      return std::nullopt;
+    };
+
     std::vector<double> v;
     if (command == "down" || command == "move") {
       e.command = command == "down" ? C::Down : C::Move;
       if (auto err = numbers(3, v, (command + " expects a finger number and x y in pixels").c_str())) return err;
-      e.finger = static_cast<int>(v[0]);
-      e.position = {static_cast<float>(v[1]), static_cast<float>(v[2])};
+      if (auto err = finger(v[0], e.finger)) return err;
+      if (auto err = pixels(v[1], v[2], e.position)) return err;
     } else if (command == "up" || command == "cancel") {
       e.command = command == "up" ? C::Up : C::Cancel;
       if (auto err = numbers(1, v, (command + " expects a finger number").c_str())) return err;
-      e.finger = static_cast<int>(v[0]);
+      if (auto err = finger(v[0], e.finger)) return err;
     } else if (command == "tap") {
       e.command = C::Tap;
       if (auto err = numbers(2, v, "tap expects x y in pixels")) return err;
-      e.position = {static_cast<float>(v[0]), static_cast<float>(v[1])};
+      if (auto err = pixels(v[0], v[1], e.position)) return err;
     } else if (command == "stick" || command == "look") {
       e.command = command == "stick" ? C::Stick : C::Look;
       if (auto err = numbers(2, v, (command + " expects x y between -1 and 1").c_str())) return err;
-      e.position = {static_cast<float>(v[0]), static_cast<float>(v[1])};
+      if (auto err = axes(v[0], v[1], e.position)) return err;
     } else if (command == "key" || command == "keydown" || command == "keyup") {
       e.command = command == "key" ? C::Key : command == "keydown" ? C::KeyDown : C::KeyUp;
       std::string k = restNoComment();
@@ -174,14 +232,22 @@ void InputScriptPlayer::Emit(double now, Input& input, Scene* scene) {
       case C::Look: s.LookStick(e.position); break;
       case C::Call: {
         if (!scene) break;
-        EventList list;
         Value arg;
         if (!e.arg.empty()) {
           char* end = nullptr;
+          errno = 0;
           long n = std::strtol(e.arg.c_str(), &end, 10);
-          if (end && *end == 0) arg = static_cast<int>(n);
+          if (end && *end == 0 && errno == 0 && n >= INT_MIN && n <= INT_MAX) arg = static_cast<int>(n);
           else arg = e.arg;
         }
+        // A call that cannot run is a mistake in the script: say which, as a click on a missing widget does.
+        if (std::string why = CallProblem(*scene, e, arg); !why.empty()) {
+          std::string msg = script_.name + ":" + std::to_string(e.line) + ": call " + e.text + " " + e.call + ": " + why;
+          std::cerr << "input script: " << msg << "\n";
+          errors_.push_back(msg);
+          break;
+        }
+        EventList list;
         list.Add({e.text, e.call, arg});
         list.Invoke(*scene, nullptr);
         break;

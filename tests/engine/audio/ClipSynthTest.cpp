@@ -115,7 +115,7 @@ TEST(ClipSynthTest, MistakesNameTheFileThePathAndWhatWasExpected) {
        "clips.json: /clips/x/layers/0/at/to: expected the time of the last hit, got nothing"},
       {R"({"clips": {"x": {"file": "missing.wav"}}})", "clips.json: /clips/x/file: expected a readable WAV file"},
       {R"({"clips": [1]})", "clips.json: /clips: expected an object of clips by name"},
-      {"{\"clips\": ", "clips.json: invalid JSON"},
+      {"{\"clips\": ", "clips.json: not valid JSON"},
   };
   for (const Case& c : cases) {
     ClipLibrary lib;

@@ -57,7 +57,7 @@ TEST_F(PrefsTest, ValuesSurviveASaveAndAReload) {
 }
 
 TEST_F(PrefsTest, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
-  for (const char* damaged : {"{\"int\": {\"orvik_bestTime\": 12", "[1, 2]", "{\"int\": {\"a\": \"x\"}}", ""}) {
+  for (const char* damaged : {"{\"int\": {\"orvik_bestTime\": 12", "[1, 2]", ""}) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(file) << damaged;

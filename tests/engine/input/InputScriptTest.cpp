@@ -16,16 +16,25 @@ TEST(InputScriptParseTest, MistakesNameTheFileAndLine) {
     const char* message;
   };
   const Case cases[] = {
-      {"1.0 down 0 200 150\nx down 0 1 2", "s.txt:2: expected a time in seconds, got \"x\""},
+      {"1.0 down 0 200 150\nx down 0 1 2", "s.txt:2: expected a time in seconds from 0 to 320000000, got \"x\""},
       {"# replay\n\n1.0 jump", "s.txt:3: unknown command \"jump\""},
       {"1.0 down 0 200", "s.txt:1: down expects a finger number and x y in pixels"},
       {"1.0 move 0 a 2", "s.txt:1: move expects a finger number and x y in pixels, got \"a\""},
       {"1.0 key space", "s.txt:1: expected a key (back, home, enter, backspace, w, a, s, d, up, down, left, "
                         "right, e, c, ctrl, f3), got \"space\""},
       {"1.0 click", "s.txt:1: click expects the name of a widget"},
-      {"-1 tap 1 2", "s.txt:1: expected a time in seconds, got \"-1\""},
+      {"-1 tap 1 2", "s.txt:1: expected a time in seconds from 0 to 320000000, got \"-1\""},
       {"2.0", "s.txt:1: expected a command after the time"},
       {"1.0 call Internal", "s.txt:1: call expects an object name and Class.Operation"},
+      // Numbers that are not finite, fingers that are not small whole numbers, drags far off any
+      // screen: each once made a frame undefined or endless.
+      {"1.0 down nan 10 10", "s.txt:1: down expects a finger number and x y in pixels, got \"nan\""},
+      {"1.0 tap inf 10", "s.txt:1: tap expects x y in pixels, got \"inf\""},
+      {"1e999 tap 1 1", "s.txt:1: expected a time in seconds from 0 to 320000000, got \"1e999\""},
+      {"1.0 down 0.5 10 10", "s.txt:1: down expects a finger number from 0 to 9, got 0.5"},
+      {"1.0 up 4e9", "s.txt:1: up expects a finger number from 0 to 9, got 4e+09"},
+      {"1.0 move 0 1e11 10", "s.txt:1: move expects pixels from -16384 to 16384, got 1e+11"},
+      {"1.0 stick 0 -3", "s.txt:1: stick expects x y between -1 and 1, got -3"},
   };
   for (const Case& c : cases) {
     InputScript s;
@@ -121,6 +130,25 @@ TEST_F(InputScriptReplayTest, CallsRunARegisteredOperationOnTheNamedObject) {
   for (int i = 0; i < 4; ++i) Frame();
   EXPECT_EQ(probe.label, "menu");
   EXPECT_EQ(probe.pokes, 1);
+  scene.SetRegistry(nullptr);
+}
+
+TEST_F(InputScriptReplayTest, CallsThatCannotRunAreReportedNotIgnored) {
+  ComponentRegistry registry;
+  RegisterProbeComponents(registry);
+  scene.SetRegistry(&registry);
+  auto& probe = scene.CreateObject("Internal").AddComponent<Probe>();
+  Play("0.0 call Nobody Probe.Poke\n0.0 call Internal Nothing.Poke\n0.0 call Internal Probe.Jump\n"
+       "0.0 call Internal Probe.SetCount many\n0.0 call Internal Probe.Poke\n");
+  Frame();
+  EXPECT_EQ(probe.pokes, 1);
+  const std::vector<std::string> want = {
+      "replay.txt:1: call Nobody Probe.Poke: no object \"Nobody\"",
+      "replay.txt:2: call Internal Nothing.Poke: no component class \"Nothing\"",
+      "replay.txt:3: call Internal Probe.Jump: no operation \"Jump\" of Probe",
+      "replay.txt:4: call Internal Probe.SetCount: expected an integer argument, got a string argument",
+  };
+  EXPECT_EQ(input.Script()->Errors(), want);
   scene.SetRegistry(nullptr);
 }
 

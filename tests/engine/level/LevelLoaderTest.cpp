@@ -101,7 +101,7 @@ TEST_F(LevelLoaderTest, MistakesNameTheFileThePathAndWhatWasExpectedAndLoadNothi
       {R"({"objects": [{"name": "A", "position": [0, 0]}]})",
        R"(house.json: /objects/0/position: expected an array of 3 numbers, got [0,0])"},
       {R"({"include": ["missing.json"], "objects": []})", R"(house.json: /include/0: expected a readable file)"},
-      {R"({"objects": [{"name": "A",)", R"(house.json: invalid JSON)"},
+      {R"({"objects": [{"name": "A",)", R"(house.json: not valid JSON)"},
   };
   for (const Case& c : cases) {
     auto err = Load(c.json);

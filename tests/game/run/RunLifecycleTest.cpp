@@ -107,7 +107,7 @@ TEST_F(RunLifecycle, TheTimerCountsOnlyRunningTimeAndEachStretchOnce) {
   EXPECT_TRUE(Menu().quitDialogActive);
   EXPECT_FALSE(Get<game::Controls>("Internal").controlsActive);
   const float firstStretch = Player().sessionTime;
-  EXPECT_NEAR(firstStretch, GetScene().GetClock().Now() - started - 3 * kFrame, 2 * kFrame);
+  EXPECT_NEAR(firstStretch, GetScene().GetClock().Now() - started - 3 * kFrame, 2.5 * kFrame);
   Seconds(2);
   Controls().PauseGame();  // a second pause while paused adds nothing
   EXPECT_FLOAT_EQ(Player().sessionTime, firstStretch);

@@ -442,12 +442,13 @@ TEST_F(Dialogs, LanguageChangeRelabelsTheButtonsButNotTheDescription) {
   EXPECT_EQ(TextOf("DifficultyDescriptionText"), Translate().Value("mediumDescription", "de"));
 }
 
-TEST_F(Dialogs, StoredDifficultyOutOfRangeLeavesEveryButtonWhite) {
+// The store drops a stored difficulty out of range at launch: the game starts on the default one, as
+// a first launch does.
+TEST_F(Dialogs, StoredDifficultyOutOfRangeIsReplacedByTheDefault) {
   Launch([](Prefs& p) { p.SetInt("orvik_difficulty", 4); });
-  const std::string before = TextOf("DifficultyDescriptionText");
+  EXPECT_EQ(Stored().GetInt("orvik_difficulty"), 1);
   Tap("ButtonDifficulty");
-  for (const std::string& b : kDifficultyButtons) EXPECT_EQ(ColorOf(b), Color::White()) << b;
-  EXPECT_EQ(TextOf("DifficultyDescriptionText"), before);
+  EXPECT_NE(ColorOf(kDifficultyButtons[1]), Color::White());
 }
 
 // --- sensitivity in a run ---------------------------------------------------------------------------
