@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/AutoplayMain.h"
+#include "app/BrowserLoop.h"
 #include "engine/core/AssetPath.h"
 #include "engine/input/InputModule.h"
 #include "engine/level/SceneDump.h"
@@ -141,7 +142,13 @@ int main(int argc, char** argv) {
     options.prefsDir = nl::app::MakeAutoplayPrefs(args.autoplay);
   options.app = {kProductName, kOrganisation, kVersion};
   options.registerGame = nl::game::RegisterGameComponents;
+#ifdef __EMSCRIPTEN__
+  // The page mounts IndexedDB here. The runtime lives on the heap: the browser's loop outlives main.
+  if (options.prefsDir.empty()) options.prefsDir = "/prefs";
+  nl::Runtime& runtime = *new nl::Runtime(options);
+#else
   nl::Runtime runtime(options);
+#endif
   if (args.listOperations) {
     // For tools that write levels: what a binding may call, one "Class.Operation" per line.
     for (const std::string& cls : runtime.Registry().Names())
@@ -177,6 +184,9 @@ int main(int argc, char** argv) {
     // Headless runs use a fixed frame time, so the same seed gives the same run.
     for (; frames < args.frames; ++frames) runtime.RunFrame(dt);
   } else {
+#ifdef __EMSCRIPTEN__
+    nl::app::RunBrowserLoop(&runtime);
+#endif
     nl::Platform* platform = scene.Get<nl::Platform>();
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();

@@ -46,8 +46,16 @@ void SoundCaptions::Start() { BindRows(); }
 void SoundCaptions::BindRows() {
   bound_ = true;
   Scene& scene = GetScene();
-  rowCount_ = 0;
-  while (scene.Find(RowName("CaptionText", rowCount_))) ++rowCount_;
+  rows_.clear();
+  for (int i = 0;; ++i) {
+    SceneObject* text = scene.Find(RowName("CaptionText", i));
+    if (!text) break;
+    rows_.push_back(Row{Named<Image>(scene, RowName("CaptionRow", i)), text->GetComponent<Text>(),
+                        Named<Image>(scene, RowName("CaptionArrow", i))});
+  }
+  rowCount_ = static_cast<int>(rows_.size());
+  eye_ = scene.FindWithTag(names::kMainCameraTag);
+  player_ = scene.FindWithTag(names::kPlayerTag);
   // Without widgets the bookkeeping still keeps a stack's worth for the dump.
   const size_t rows = static_cast<size_t>(rowCount_ > 0 ? rowCount_ : 3);
   shown.assign(rows, "");
@@ -70,6 +78,7 @@ void SoundCaptions::Report(std::string_view sound, const Vec3& source, float sec
 }
 
 void SoundCaptions::Announce(Scene& scene, std::string_view sound, const Vec3& source, float seconds) {
+  if (scene.GetPrefs().GetInt(keys::kCaptions) == 0) return;  // off: not even a look for the stack
   if (SoundCaptions* captions = ComponentOn<SoundCaptions>(scene.FindWithTag(names::kInternal)))
     captions->Report(sound, source, seconds);
 }
@@ -94,7 +103,7 @@ int SoundCaptions::Sector(const Vec3& eye, const Vec3& forward, const Vec3& righ
 }
 
 std::string SoundCaptions::CaptionText(const Entry& e, int playerFloor) const {
-  const GameplayTranslate* texts = ComponentOn<GameplayTranslate>(GetScene().FindWithTag(names::kInternal));
+  const GameplayTranslate* texts = Object().GetComponent<GameplayTranslate>();  // both on "Internal"
   std::string caption = texts ? texts->Text(e.sound) : std::string();
   if (caption.empty()) caption = e.sound;
   const int floor = PlayerManager::GetFloor(e.source);
@@ -118,13 +127,14 @@ void SoundCaptions::LateUpdate() {
 }
 
 void SoundCaptions::WriteRows() {
-  Scene& scene = GetScene();
+  if (entries_.empty() && blank_) return;
+  blank_ = entries_.empty();
   std::vector<const Entry*> order;
   for (const Entry& e : entries_) order.push_back(&e);
   std::sort(order.begin(), order.end(), [](const Entry* a, const Entry* b) { return a->order > b->order; });
 
-  const SceneObject* eye = scene.FindWithTag(names::kMainCameraTag);
-  const SceneObject* player = scene.FindWithTag(names::kPlayerTag);
+  const SceneObject* eye = eye_.Get();
+  const SceneObject* player = player_.Get();
   const int playerFloor = player ? PlayerManager::GetFloor(player->GetTransform().Position()) : 0;
 
   for (size_t i = 0; i < shown.size(); ++i) {
@@ -134,34 +144,31 @@ void SoundCaptions::WriteRows() {
                                         eye->GetTransform().Right(), e->source)
                                : -1;
     shownAlpha[i] = e ? std::clamp(1.0f - e->fade / std::max(fadeSeconds, 0.01f), 0.0f, 1.0f) : 0.0f;
-    if (static_cast<int>(i) >= rowCount_) continue;
+    if (i >= rows_.size()) continue;
 
     const bool on = e != nullptr;
-    const std::string index = std::to_string(i);
-    if (Image* back = Named<Image>(scene, "CaptionRow" + index)) {
+    const Row& row = rows_[i];
+    if (Image* back = row.back.Get()) {
       back->SetEnabled(on);
       Color c = back->color;
       c.a = 0.6f * shownAlpha[i];
       back->SetColor(c);
     }
-    if (Text* text = Named<Text>(scene, "CaptionText" + index)) {
+    if (Text* text = row.text.Get()) {
       text->SetEnabled(on);
       text->SetText(shown[i]);
       Color c = text->color;
       c.a = shownAlpha[i];
       text->SetColor(c);
     }
-    if (SceneObject* arrowObject = scene.Find("CaptionArrow" + index)) {
-      Image* arrow = arrowObject->GetComponent<Image>();
-      if (arrow) {
-        arrow->SetEnabled(on && shownSectors[i] >= 0);
-        Color c = arrow->color;
-        c.a = shownAlpha[i];
-        arrow->SetColor(c);
-      }
+    if (Image* arrow = row.arrow.Get()) {
+      arrow->SetEnabled(on && shownSectors[i] >= 0);
+      Color c = arrow->color;
+      c.a = shownAlpha[i];
+      arrow->SetColor(c);
       // The sprite points up (ahead); each sector turns it a further 45 degrees clockwise.
       if (shownSectors[i] >= 0)
-        arrowObject->GetTransform().SetLocalRotation(
+        arrow->Object().GetTransform().SetLocalRotation(
             Quat::FromEuler(0, 0, -kSectorDegrees * static_cast<float>(shownSectors[i])));
     }
   }

@@ -14,10 +14,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace nl {
 class AudioSource;
+class Image;
 class Scene;
+class Text;
 template <class T>
 class ClassBuilder;
 }  // namespace nl
@@ -79,10 +82,19 @@ class SoundCaptions : public ComponentOf<SoundCaptions> {
   void WriteRows();
   std::string CaptionText(const Entry& e, int playerFloor) const;
 
+  struct Row {
+    Ref<Image> back;
+    Ref<Text> text;
+    Ref<Image> arrow;
+  };
   std::vector<Entry> entries_;
+  std::vector<Row> rows_;  // looked up once: finding objects by name walks the whole scene
+  ObjectRef eye_;
+  ObjectRef player_;
   long nextOrder_ = 0;
   int rowCount_ = 0;
   bool bound_ = false;
+  bool blank_ = false;  // the rows were last written empty
 };
 
 }  // namespace nl::game

@@ -1,6 +1,8 @@
 #include "game/movement/Controls.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Scene.h"
@@ -30,8 +32,17 @@ void Controls::Update() {
 std::string Controls::ResolutionText(float width, float height) {
   auto number = [](float v) {
     char buf[32];
+#ifdef __EMSCRIPTEN__
+    // The browser's C++ library has no floating-point to_chars: the fewest digits that read back the same.
+    for (int digits = 1; digits <= 9; ++digits) {
+      std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+      if (std::strtof(buf, nullptr) == v) break;
+    }
+    return std::string(buf);
+#else
     auto r = std::to_chars(buf, buf + sizeof buf, v);  // shortest form: 1920, 1280.5
     return std::string(buf, r.ptr);
+#endif
   };
   return "Resolution: " + number(width) + "X" + number(height);
 }

@@ -1,5 +1,5 @@
-// The touch controls: the movement pad in the bottom-left corner of the screen turns the fingers on it
-// into a two-axis movement input, and its knob image follows the finger. A component on the object
+// The touch controls: the movement pad in the bottom-left corner of the screen (the bottom-right one in
+// the left-handed layout, `mirrored`) turns the fingers on it into a two-axis movement input, and its knob image follows the finger. A component on the object
 // tagged "Internal". The first-person controller reads GetInput() once per physics step; the look
 // rotation reads the pad's width and the banner rectangle to keep look drags off them; pausing a run
 // switches the pad off. On desktop the keyboard and gamepad drive the same pad through the input

@@ -126,17 +126,19 @@ void QualityWatcher::FollowMenu() {
 void QualityWatcher::LateUpdate() {
   Scene& scene = GetScene();
   const Prefs& prefs = scene.GetPrefs();
-  SceneObject* internal = scene.FindWithTag(names::kInternal);
-  MenuManager* menu = ComponentOn<MenuManager>(internal);
-  auto* player = ComponentOn<PlayerManager>(scene.FindWithTag(names::kPlayerTag));
+  MenuManager* menu = Object().GetComponent<MenuManager>();  // both on "Internal"
+  // Looked up once: finding an object by tag walks the whole scene.
+  if (!player_.Get()) player_ = scene.FindWithTag(names::kPlayerTag);
+  auto* player = ComponentOn<PlayerManager>(player_.Get());
   const bool running = menu && player && Drawing(menu->canvasGameplay) && player->TimerRunning() &&
                        !player->isGameOver;
   const bool calibrated = prefs.GetInt(keys::kQualityTested) != 0;
   watching = running && calibrated && AutoQualityOn(prefs);
 
-  // A new run may step down again (from wherever the last left the level).
-  if (running && !wasRunning_ && menu && !Drawing(menu->canvasSeifas)) {
-    if (player->sessionTime == 0) steppedThisRun = false;
+  // A new run starts a new window and may step down again (from wherever the last left the level). A
+  // resume after a pause (the note, the keypad, a dialog) keeps the window: the device is as warm as it was.
+  if (running && !wasRunning_ && player->sessionTime == 0) {
+    steppedThisRun = false;
     ResetWindow();
   }
   wasRunning_ = running;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace nl {
 template <class T>
@@ -55,6 +56,7 @@ class QualityWatcher : public ComponentOf<QualityWatcher> {
   std::vector<float> window_;
   size_t next_ = 0;
   bool wasRunning_ = false;
+  ObjectRef player_;
 };
 
 }  // namespace nl::game

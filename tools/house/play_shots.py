@@ -122,12 +122,23 @@ SHOTS = {
     "house-dialog-sensitivity": shot(PLAY + "3.0 click ButtonSensitivity\n", 4),
     # F3 over the menu: the frame time, the draw calls, the quality level
     "frame-stats-overlay": shot("0.5 key f3\n", 3),
+    # the settings' second page, the left-handed layout switched on there and then a run in it, and the
+    # keys page with a row waiting for its new key
+    "house-dialog-settings-more": shot("0.5 click ButtonSettings\n1.0 click ButtonSettingsMore\n", 2.5),
+    "house-play-left-handed": shot("0.5 click ButtonSettings\n1.2 click ButtonSettingsMore\n"
+                                   "1.9 click ToggleLeftHanded\n2.6 click ButtonSettingsMoreNo\n"
+                                   "3.3 click ButtonPlay\n4.0 click ButtonTaskPlay\n", 6.5),
+    "house-dialog-keys": shot("0.5 click ButtonSettings\n1.0 click ButtonSettingsMore\n1.5 click ButtonKeys\n"
+                              "2.0 click ButtonKey2\n", 3),
     # the ghost coming along the upper corridor for the player, its capture and the failure screen after it
     # (a frame is a fifteenth of a second here: the wait is long)
     "ghost-close-quality0": shot(MEET_GHOST, 35.3, with_quality(0), step=GHOST_STEP),
     "ghost-close-quality5": shot(MEET_GHOST, 35.3, with_quality(5), step=GHOST_STEP),
     "ghost-capture": shot(MEET_GHOST, 36.6, with_quality(5), step=GHOST_STEP),
     "house-failure-caught": shot(MEET_GHOST, 40, with_quality(3), step=GHOST_STEP),
+    # the same walk with sound captions on, while the ghost comes for the player: what it is and where
+    "captions-during-chase": shot(MEET_GHOST, 34.6, stored(orvik_qsLevel=3, orvik_captions=1, orvik_autoQuality=0),
+                                  step=GHOST_STEP),
 }
 
 

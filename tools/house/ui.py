@@ -259,7 +259,8 @@ def settings_dialog():
                         on=False))
     g.child(toggle("ToggleDarkMode", (x0 + 290, y0 + 320), "BackgroundDarkMode", "CheckmarkDarkMode",
                    "LabelDarkMode", "Dark mode"))
-    g.child(label("TextQuality", (x0 + 690, y0 + 320), (360, 60), "Quality: ", 26, DIM, "middleLeft", on=False))
+    # the quality in effect just under its button, the way to the second page below them
+    g.child(label("TextQuality", (x0 + 662, y0 + 364), (300, 40), "Quality: ", 24, DIM, on=False))
     # a link left empty in assets/links.json keeps its button hidden, so the privacy policy comes first
     g.child(icon_button("ButtonPrivacyPolicy", (x0 + 130, y0 + 180), 100, "iconShield", ICON, on=False))
     g.child(label("TextPrivacyPolicy", (x0 + 350, y0 + 180), (320, 70), "Privacy policy", 26, DIM, "middleLeft",
@@ -268,8 +269,7 @@ def settings_dialog():
     g.child(icon_button("ButtonTwitter", (x0 + 770, y0 + 180), 100, "circle", [0.2, 0.6, 0.85, 1], on=False))
     g.child(label("TextAppVersion", (x0 + 230, y0 + 60), (400, 50), "", 22, DIM, "middleLeft", on=False))
     g.child(label("TextResolution", (x0 + 660, y0 + 60), (400, 50), "", 22, DIM, "middleRight", on=False))
-    # the second page: along the top, clear of the first row and of the close cross
-    g.child(text_button("ButtonSettingsMore", (x0 + 560, y0 + 553), (300, 96), "TextSettingsMore", "MORE",
+    g.child(text_button("ButtonSettingsMore", (x0 + 662, y0 + 282), (300, 96), "TextSettingsMore", "MORE",
                         color=PANEL2, font=26, on=False))
     return g
 

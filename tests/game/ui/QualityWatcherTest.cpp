@@ -98,6 +98,27 @@ TEST_F(QualityWatch, ASlowRunStepsDownOnceSaysSoAndKeepsTheStoredLevel) {
   EXPECT_EQ(Drawn(), 3) << "never back up during the run";
 }
 
+TEST_F(QualityWatch, FramesOfSecondsEachStepDownToo) {
+  // beyond the clock's cap of a frame: the watcher reads the frame time before the cap
+  LaunchAt(3);
+  Play();
+  Frames(150, 1.5f);
+  EXPECT_EQ(Drawn(), 2);
+  EXPECT_EQ(Stored(), 3);
+}
+
+TEST_F(QualityWatch, PausesInTheRunDoNotStartTheWindowOver) {
+  // slow stretches broken by short pauses (the note, a dialog) add up as one stretch
+  LaunchAt(3);
+  Play();
+  for (int i = 0; i < 6 && Drawn() == 3; ++i) {
+    Seconds(3, kSlow);
+    Tap("ButtonSensitivity");
+    Tap("ButtonCancelSensitivity");
+  }
+  EXPECT_EQ(Drawn(), 2);
+}
+
 TEST_F(QualityWatch, SwitchedOffItNeverSteps) {
   LaunchAt(4, 1, 0);
   Play();
