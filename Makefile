@@ -2,6 +2,7 @@
 #   make run [ARGS="--fullscreen"]      build and play
 #   make test [CMAKE_ARGS="-D..."]      build and run every test (CMAKE_ARGS reconfigures with those options)
 #   make bench | make soak | make house | make install PREFIX=DIR | make clean
+#   make web | make web-run [WEB_PORT=8080] | make web-test     the browser build (WebAssembly + WebGL2)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_ARGS ?=
@@ -11,7 +12,7 @@ PREFIX ?= $(HOME)/.local
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: deps configure build run test bench soak house install clean screenshots
+.PHONY: deps configure build run test bench soak house install clean screenshots web web-run web-test
 
 deps:
 	@bash scripts/install-deps.sh
@@ -37,10 +38,11 @@ bench: build
 	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
 	@bash bench/game/launch.sh $(BUILD)
 
-# every picture in docs/screenshots/ again, from the scripts kept beside them (no display needed)
+# every picture in docs/screenshots/ again, from the scripts kept beside them (no display needed); the
+# software renderer takes every core it is given, so two pictures at a time
+SHOT_JOBS ?= 2
 screenshots: build
-	python3 tools/house/play_shots.py --app $(BUILD)/app/nightlatch --out docs/screenshots --jobs $(JOBS)
-	python3 tools/house/shots.py --app $(BUILD)/app/nightlatch --out docs/screenshots --jobs $(JOBS)
+	python3 tools/house/play_shots.py --app $(BUILD)/app/nightlatch --out docs/screenshots --jobs $(SHOT_JOBS)
 
 # The automatic player's soak (not in CI): 100 runs in one process, the four difficulties in turn (25
 # each), then the table of escapes, catches, soft-locks, stuck ghosts, times and resident memory.
@@ -56,3 +58,24 @@ install: build
 
 clean:
 	rm -rf $(BUILD)
+
+# The browser build: its own folder, and the wasm libraries built once into a cache outside the checkout.
+WEB_BUILD ?= build-web
+WEB_CACHE ?= $(HOME)/.cache/nightlatch-web
+WEB_PORT ?= 8080
+WEB_JOBS ?= $(if $(filter-out 1 2 3,$(JOBS)),4,$(JOBS))
+
+web:
+	@JOBS=$(WEB_JOBS) bash scripts/web-build.sh $(WEB_BUILD) $(WEB_CACHE)
+
+web-run: web
+	node web/serve.mjs $(WEB_BUILD)/site $(WEB_PORT)
+
+# The navigation of both builds on the house (Detour's answers from the native test, then the wasm
+# library's through the bridge under node), then headless Chromium as a landscape phone plays the site;
+# its pictures go to $(WEB_BUILD)/shots.
+web-test: web configure
+	@cmake --build $(BUILD) -j $(JOBS) --target test_web_nav_reference
+	@cd $(BUILD) && ctest -R test_web_nav_reference --output-on-failure
+	cd web && node test/nav-agreement.mjs $(abspath $(BUILD))/nav-reference.json
+	node web/test/web-test.mjs $(WEB_BUILD)/site $(WEB_BUILD)/shots

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/AutoplayMain.h"
+#include "app/BrowserLoop.h"
 #include "engine/core/AssetPath.h"
 #include "engine/input/InputModule.h"
 #include "engine/level/SceneDump.h"
@@ -29,6 +30,8 @@ struct Args {
   bool listOperations = false;
   int frames = -1;  // -1: until the player quits (windowed); headless needs a count
   int width = 1280, height = 720;  // the window, pixels
+  float step = 0;  // > 0: every frame advances the game by this many seconds, however long drawing takes
+                   // (headless runs default to 1/60)
   std::string level;
   uint32_t seed = 1;
   std::string prefsDir;
@@ -50,6 +53,8 @@ void PrintHelp() {
                "  --input-script FILE   replay timed touches, keys and clicks from a text file\n"
                "  --fullscreen          start in full screen (F11 toggles)\n"
                "  --size WxH            window size in pixels (default 1280x720), e.g. 1560x720\n"
+               "  --step S              every frame advances the game by S seconds, windowed too (default\n"
+               "                        1/60 headless, the time taken windowed): pictures, route planning\n"
                "  --list-operations     print every Class.Operation a level may bind, then exit\n"
                "  --help, --version\n"
             << nl::app::AutoplayHelp();
@@ -92,6 +97,15 @@ bool ParseArgs(int argc, char** argv, Args& a) {
       }
       a.width = w;
       a.height = h;
+    } else if (s == "--step") {
+      std::string v = next("seconds such as 0.0333");
+      char* end = nullptr;
+      float t = std::strtof(v.c_str(), &end);
+      if (!end || *end || !(t > 0 && t <= 0.25f)) {
+        std::cerr << "nightlatch: --step expects seconds per frame above 0 and at most 0.25, got \"" << v << "\"\n";
+        return false;
+      }
+      a.step = t;
     } else if (s == "--level") a.level = next("a file");
     else if (s == "--prefs") a.prefsDir = next("a folder");
     else if (s == "--dump-scene") a.dumpScene = next("a file");
@@ -128,7 +142,13 @@ int main(int argc, char** argv) {
     options.prefsDir = nl::app::MakeAutoplayPrefs(args.autoplay);
   options.app = {kProductName, kOrganisation, kVersion};
   options.registerGame = nl::game::RegisterGameComponents;
+#ifdef __EMSCRIPTEN__
+  // The page mounts IndexedDB here. The runtime lives on the heap: the browser's loop outlives main.
+  if (options.prefsDir.empty()) options.prefsDir = "/prefs";
+  nl::Runtime& runtime = *new nl::Runtime(options);
+#else
   nl::Runtime runtime(options);
+#endif
   if (args.listOperations) {
     // For tools that write levels: what a binding may call, one "Class.Operation" per line.
     for (const std::string& cls : runtime.Registry().Names())
@@ -158,21 +178,25 @@ int main(int argc, char** argv) {
     autoplayStatus = nl::app::RunAutoplay(runtime, args.autoplay, args.headless, args.seed);
     args.frames = 0;
   }
-  const float dt = 1.0f / 60.0f;
+  const float dt = args.step > 0 ? args.step : 1.0f / 60.0f;
   int frames = 0;
   if (args.headless) {
     // Headless runs use a fixed frame time, so the same seed gives the same run.
     for (; frames < args.frames; ++frames) runtime.RunFrame(dt);
   } else {
+#ifdef __EMSCRIPTEN__
+    nl::app::RunBrowserLoop(&runtime);
+#endif
     nl::Platform* platform = scene.Get<nl::Platform>();
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    // A fixed step makes a windowed run (a picture, a recording) the same on a slow machine as on a fast one.
     float frameTime = dt;  // the first frame: one nominal frame
     while ((args.frames < 0 || frames < args.frames) && !(platform && platform->QuitRequested())) {
       runtime.RunFrame(frameTime);
       ++frames;
       auto now = Clock::now();
-      frameTime = std::chrono::duration<float>(now - last).count();
+      frameTime = args.step > 0 ? args.step : std::chrono::duration<float>(now - last).count();
       last = now;
     }
   }

@@ -1,6 +1,7 @@
 #include "game/GameModule.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/captions/CaptionsModule.h"
 #include "game/house/HouseModule.h"
 #include "game/movement/MovementModule.h"
 #include "game/run/RunModule.h"
@@ -18,6 +19,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   RegisterUiModule(registry);
   RegisterHouseModule(registry);
   RegisterServicesModule(registry);
+  RegisterCaptionsModule(registry);
 }
 
 }  // namespace nl::game

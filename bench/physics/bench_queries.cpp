@@ -1,5 +1,8 @@
 // Ray casts, sphere overlaps and path queries through our physics and navigation layer and directly on
 // the same Bullet world and Detour mesh, then each pair's ratio ours / bare (goal: 1.3 or less).
+// The pairs run interleaved in rounds (ours then bare, then bare then ours, ...) and each ratio is the
+// median of the rounds' ratios: run in order, whatever ran second met a warmer or a busier machine,
+// which read as a path ratio of 1.3 that was 1.0 interleaved.  [--rounds N, default 5]
 //
 // The scene is the physics fixture level furnished with a few hundred static boxes on two layers and
 // a trigger volume per ten boxes, so the broadphase has work to do. Queries come from fixed tables
@@ -11,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <random>
@@ -231,13 +235,32 @@ void BM_PhysicsStep(benchmark::State& state) {
   for (auto _ : state) w.physics->OnPhysicsStep(*w.scene, 0.02f);
 }
 
-BENCHMARK(BM_Raycast_Ours);
-BENCHMARK(BM_Raycast_Bare);
-BENCHMARK(BM_OverlapSphere_Ours);
-BENCHMARK(BM_OverlapSphere_Bare);
-BENCHMARK(BM_Path_Ours);
-BENCHMARK(BM_Path_Bare);
 BENCHMARK(BM_PhysicsStep);
+
+struct QueryPair {
+  const char* name;
+  void (*ours)(benchmark::State&);
+  void (*bare)(benchmark::State&);
+};
+const QueryPair kPairs[] = {{"Raycast", BM_Raycast_Ours, BM_Raycast_Bare},
+                            {"OverlapSphere", BM_OverlapSphere_Ours, BM_OverlapSphere_Bare},
+                            {"Path", BM_Path_Ours, BM_Path_Bare}};
+
+std::string RunName(const char* query, const char* side, int round) {
+  return std::string("BM_") + query + "_" + side + "/round:" + std::to_string(round);
+}
+
+// Rounds of every pair, registered after BM_PhysicsStep so they run in this order.
+void RegisterRounds(int rounds) {
+  for (int r = 0; r < rounds; ++r)
+    for (const QueryPair& q : kPairs) {
+      const bool oursFirst = r % 2 == 0;
+      for (int k = 0; k < 2; ++k) {
+        const bool ours = (k == 0) == oursFirst;
+        benchmark::RegisterBenchmark(RunName(q.name, ours ? "Ours" : "Bare", r).c_str(), ours ? q.ours : q.bare);
+      }
+    }
+}
 
 // Keeps each run's time per iteration so the ratios can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -255,19 +278,39 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace nl
 
 int main(int argc, char** argv) {
+  int rounds = 5;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--rounds") {
+      rounds = std::max(1, std::atoi(argv[i + 1]));
+      for (int k = i; k + 2 <= argc; ++k) argv[k] = argv[k + 2];  // not for Google Benchmark
+      argc -= 2;
+      break;
+    }
+  nl::RegisterRounds(rounds);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   nl::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\n%-16s %12s %12s %8s\n", "query", "ours (ns)", "bare (ns)", "ratio");
+  std::printf("\n%-16s %12s %12s %8s %s\n", "query", "ours (ns)", "bare (ns)", "ratio", "(medians of the rounds)");
   bool allMet = true;
-  for (const char* q : {"Raycast", "OverlapSphere", "Path"}) {
-    auto ours = reporter.nanos.find(std::string("BM_") + q + "_Ours");
-    auto bare = reporter.nanos.find(std::string("BM_") + q + "_Bare");
-    if (ours == reporter.nanos.end() || bare == reporter.nanos.end()) continue;
-    double ratio = ours->second / bare->second;
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  for (const nl::QueryPair& q : nl::kPairs) {
+    std::vector<double> ours, bare, ratios;
+    for (int r = 0; r < rounds; ++r) {
+      auto o = reporter.nanos.find(nl::RunName(q.name, "Ours", r));
+      auto b = reporter.nanos.find(nl::RunName(q.name, "Bare", r));
+      if (o == reporter.nanos.end() || b == reporter.nanos.end()) continue;
+      ours.push_back(o->second);
+      bare.push_back(b->second);
+      ratios.push_back(o->second / b->second);
+    }
+    if (ratios.empty()) continue;
+    double ratio = median(ratios);
     allMet = allMet && ratio <= 1.3;
-    std::printf("%-16s %12.1f %12.1f %8.2f\n", q, ours->second, bare->second, ratio);
+    std::printf("%-16s %12.1f %12.1f %8.2f\n", q.name, median(ours), median(bare), ratio);
   }
   std::printf("goal: ours / bare <= 1.3 for each query: %s\n", allMet ? "met" : "NOT met");
   const nl::NavMesh& nav = *nl::TheWorld().nav;

@@ -104,12 +104,19 @@ void ClipLibrary::RenderAll() const {
   FinishRendering();
 }
 
+// A browser build has no threads: there the clips render when first asked for.
+#ifdef __EMSCRIPTEN__
+constexpr auto kRenderLaunch = std::launch::deferred;
+#else
+constexpr auto kRenderLaunch = std::launch::async;
+#endif
+
 void ClipLibrary::StartRendering() const {
   // Each clip renders on its own from its own definition, so they can all render at once.
   FinishRendering();
   for (auto& [n, c] : clips_)
     if (!c->SamplesReady())
-      rendering_.push_back(std::async(std::launch::async, [clip = c.get()] { clip->Samples(); }));
+      rendering_.push_back(std::async(kRenderLaunch, [clip = c.get()] { clip->Samples(); }));
 }
 
 void ClipLibrary::FinishRendering() const {

@@ -54,6 +54,7 @@ SceneObject& Scene::Allocate(std::string name) {
     index = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
   }
+  LookupsChanged();
   Slot& slot = slots_[index];
   slot.object = std::make_unique<SceneObject>(*this, ObjectHandle{index, slot.generation}, std::move(name));
   ++liveObjects_;
@@ -74,8 +75,26 @@ SceneObject* Scene::Resolve(ObjectHandle h) const {
   return s.object.get();
 }
 
+SceneObject* const* Scene::Kept(const LookupCache& cache, std::string_view key) const {
+  if (cachedLookupVersion_ != lookupVersion_) {
+    foundByName_.clear();
+    foundByTag_.clear();
+    cachedLookupVersion_ = lookupVersion_;
+    return nullptr;
+  }
+  auto it = cache.find(key);
+  return it == cache.end() ? nullptr : &it->second;
+}
+
 SceneObject* Scene::Find(std::string_view nameOrPath) const {
   if (nameOrPath.empty()) return nullptr;
+  if (SceneObject* const* kept = Kept(foundByName_, nameOrPath)) return *kept;
+  SceneObject* found = FindUncached(nameOrPath);
+  foundByName_.emplace(std::string(nameOrPath), found);
+  return found;
+}
+
+SceneObject* Scene::FindUncached(std::string_view nameOrPath) const {
   size_t slash = nameOrPath.find('/');
   if (slash != std::string_view::npos) {
     std::string_view rootName = nameOrPath.substr(0, slash);
@@ -97,10 +116,12 @@ SceneObject* Scene::Find(std::string_view nameOrPath) const {
 }
 
 SceneObject* Scene::FindWithTag(std::string_view tag) const {
+  if (SceneObject* const* kept = Kept(foundByTag_, tag)) return *kept;
   SceneObject* found = nullptr;
   ForEachDepthFirst([&](SceneObject& o) {
     if (!found && !o.destroyPending_ && o.Tag() == tag) found = &o;
   });
+  foundByTag_.emplace(std::string(tag), found);
   return found;
 }
 
@@ -229,6 +250,7 @@ void Scene::RunLateUpdates() { ForRunnable(lateUpdates_, [](Component& c) { c.La
 void Scene::Destroy(SceneObject& object) {
   if (object.destroyPending_) return;
   object.ForEachDepthFirst([](SceneObject& o) { o.destroyPending_ = true; });
+  LookupsChanged();
   pendingDestroy_.push_back(object.Handle());
 }
 
@@ -261,6 +283,7 @@ void Scene::FlushDestroyed() {
 void Scene::DestroyImmediateSilently(SceneObject& object) { Release(object); }
 
 void Scene::Release(SceneObject& o) {
+  LookupsChanged();
   auto& siblings = o.parent_ ? o.parent_->children_ : roots_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), &o), siblings.end());
   o.parent_ = nullptr;
@@ -300,6 +323,7 @@ SceneObject& Scene::CopyTree(const SceneObject& src, SceneObject* parent,
                              std::vector<std::pair<const SceneObject*, SceneObject*>>& pairs) {
   SceneObject& dst = CreateObject(src.Name(), parent);
   dst.tag_ = src.tag_;
+  LookupsChanged();
   dst.layer_ = src.layer_;
   dst.active_ = src.active_;
   dst.transform_.CopyLocalFrom(src.transform_);

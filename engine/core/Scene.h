@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -103,11 +104,25 @@ class Scene {
   SceneObject& CopyTree(const SceneObject& src, SceneObject* parent,
                         std::vector<std::pair<const SceneObject*, SceneObject*>>& pairs);
   void CompactComponents();
+  // Anything that can change what Find or FindWithTag returns (an object made, renamed, retagged,
+  // moved to another parent, destroyed) calls this; the lookups' answers are kept until then, since
+  // game code asks for the same few names and tags every frame and each walk visits the whole house.
+  void LookupsChanged() { ++lookupVersion_; }
+  struct StringHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using LookupCache = std::unordered_map<std::string, SceneObject*, StringHash, std::equal_to<>>;
+  SceneObject* FindUncached(std::string_view nameOrPath) const;
+  SceneObject* const* Kept(const LookupCache& cache, std::string_view key) const;  // null: not kept
 
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
   std::vector<SceneObject*> roots_;
   size_t liveObjects_ = 0;
+  uint64_t lookupVersion_ = 1;
+  mutable uint64_t cachedLookupVersion_ = 0;
+  mutable LookupCache foundByName_, foundByTag_;
   std::vector<Component*> components_;  // creation order; nulls are compacted at the end of a frame
   // The components whose class has the hook, in creation order (nulls compacted with the above).
   std::vector<Component*> fixedUpdates_, updates_, lateUpdates_;

@@ -11,7 +11,20 @@ SceneObject::SceneObject(Scene& scene, ObjectHandle handle, std::string name)
 
 SceneObject::~SceneObject() = default;
 
-void SceneObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void SceneObject::SetName(std::string name) {
+  name_ = std::move(name);
+  scene_.LookupsChanged();
+}
+
+void SceneObject::SetTag(std::string tag) {
+  tag_ = std::move(tag);
+  scene_.LookupsChanged();
+}
+
+void SceneObject::SetLayer(int layer) {
+  layer_ = std::clamp(layer, 0, 31);
+  if (watcher_) watcher_->ObjectChanged(*this);
+}
 
 bool SceneObject::ActiveInHierarchy() const {
   for (const SceneObject* o = this; o; o = o->parent_)
@@ -34,6 +47,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
   from.erase(std::remove(from.begin(), from.end(), this), from.end());
   parent_ = parent;
   (parent ? parent->children_ : scene_.roots_).push_back(this);
+  scene_.LookupsChanged();
   transform_.Changed();
   if (keepWorld) {
     transform_.SetPosition(pos);

@@ -13,6 +13,18 @@
 namespace nl {
 
 class Scene;
+class SceneObject;
+
+// Something that keeps state derived from an object (the physics world's placed colliders) and wants
+// to hear when it may be stale instead of checking every object every step: told when the object's
+// world pose may have changed (its own transform or an ancestor's, a new parent) or its layer changed.
+class ObjectWatcher {
+ public:
+  virtual void ObjectChanged(SceneObject& object) = 0;
+
+ protected:
+  ~ObjectWatcher() = default;
+};
 
 class SceneObject {
  public:
@@ -22,9 +34,9 @@ class SceneObject {
   SceneObject& operator=(const SceneObject&) = delete;
 
   const std::string& Name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  void SetName(std::string name);
   const std::string& Tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag);
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int Layer() const { return layer_; }
   void SetLayer(int layer);  // 0..31
@@ -47,6 +59,9 @@ class SceneObject {
   Transform& GetTransform() { return transform_; }
   const Transform& GetTransform() const { return transform_; }
   Scene& GetScene() const { return scene_; }
+  // One watcher per object (nullptr: none); the watcher clears itself before it goes away.
+  void SetWatcher(ObjectWatcher* watcher) { watcher_ = watcher; }
+  ObjectWatcher* Watcher() const { return watcher_; }
   ObjectHandle Handle() const { return handle_; }
 
   template <class T, class... Args>
@@ -117,6 +132,7 @@ class SceneObject {
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   Transform transform_;
+  ObjectWatcher* watcher_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

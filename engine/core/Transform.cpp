@@ -7,6 +7,8 @@ namespace nl {
 void Transform::Changed() {
   ++version_;
   if (version_ == 0) version_ = 1;
+  // Told at every change, stale or not: a watcher that read the pose since holds it no longer.
+  if (ObjectWatcher* w = owner_.Watcher()) w->ObjectChanged(owner_);
   if (stale_) return;
   stale_ = true;
   for (SceneObject* c : owner_.Children()) c->GetTransform().Changed();

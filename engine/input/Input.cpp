@@ -15,7 +15,41 @@ constexpr float kStickDeadZone = 0.25f;
 constexpr float kPadReach = 0.9f;
 }  // namespace
 
-Input::Input() = default;
+Input::Input() {
+  // The fixed keys keep their meaning whatever the game binds (the backends' names for them).
+  for (const char* c : {"Escape", "AC Back", "Home", "AC Home", "Return", "Keypad Enter", "Backspace", "F3",
+                        "Pad Back", "Pad Guide"})
+    bindings_.Reserve(c);
+}
+
+bool Input::Held(const std::string& control) const {
+  return std::find(heldControls_.begin(), heldControls_.end(), control) != heldControls_.end();
+}
+
+bool Input::GetActionDown(std::string_view action) const {
+  auto bound = [&](const std::string& c) {
+    auto a = bindings_.ActionOf(c);
+    return a && *a == action;
+  };
+  bool pressed = false;
+  for (const std::string& c : downControls_) pressed |= bound(c);
+  if (!pressed) return false;
+  // Held already by another control since an earlier frame: not pressed again.
+  for (const std::string& c : heldControls_)
+    if (bound(c) && std::find(downControls_.begin(), downControls_.end(), c) == downControls_.end()) return false;
+  return true;
+}
+
+bool Input::GetAction(std::string_view action) const {
+  for (const std::string& c : heldControls_)
+    if (auto a = bindings_.ActionOf(c); a && *a == action) return true;
+  return false;
+}
+
+void Input::CaptureNextControl(ControlKind kind) {
+  capturing_ = true;
+  captureKind_ = kind;
+}
 
 Input::~Input() = default;
 
@@ -68,6 +102,8 @@ void Input::Poll(Scene& scene) {
   for (; connected_ < backends_.size(); ++connected_) backends_[connected_]->Connect(scene);
 
   keyDown_.fill(false);
+  downControls_.clear();
+  captured_.reset();
   typed_.clear();
   scroll_ = 0;
   lookDragDelta_ = {};
@@ -105,16 +141,13 @@ void Input::Apply(const InputEvent& e) {
     case T::CancelAll:
       tracker_.CancelAll();
       keyHeld_.fill(false);
+      heldControls_.clear();
+      swallowed_.clear();
       padStick_ = lookStick_ = {};
       lookDragging_ = false;
       break;
-    case T::KeyDown: {
-      size_t k = static_cast<size_t>(e.key);
-      if (!keyHeld_[k]) keyDown_[k] = true;
-      keyHeld_[k] = true;
-      break;
-    }
-    case T::KeyUp: keyHeld_[static_cast<size_t>(e.key)] = false; break;
+    case T::KeyDown:
+    case T::KeyUp: ApplyControl(e); break;
     case T::Text:
       if (textInput_) typed_ += e.text;
       break;
@@ -131,14 +164,47 @@ void Input::Apply(const InputEvent& e) {
   }
 }
 
+void Input::ApplyControl(const InputEvent& e) {
+  const bool down = e.type == InputEvent::Type::KeyDown;
+  const std::string& c = e.control;
+  if (!c.empty()) {
+    auto swallowed = std::find(swallowed_.begin(), swallowed_.end(), c);
+    if (!down && swallowed != swallowed_.end()) {
+      swallowed_.erase(swallowed);  // its release belongs to the capture too
+      return;
+    }
+    if (down && capturing_ && (KeyBindings::KindOf(c) == captureKind_ || bindings_.IsReserved(c))) {
+      capturing_ = false;
+      captured_ = c;
+      swallowed_.push_back(c);
+      return;
+    }
+    if (down && !Held(c)) {
+      heldControls_.push_back(c);
+      downControls_.push_back(c);
+    } else if (!down) {
+      heldControls_.erase(std::remove(heldControls_.begin(), heldControls_.end(), c), heldControls_.end());
+    }
+  }
+  if (e.key == Key::Count) return;
+  const size_t k = static_cast<size_t>(e.key);
+  if (down) {
+    if (!keyHeld_[k]) keyDown_[k] = true;
+    keyHeld_[k] = true;
+  } else {
+    keyHeld_[k] = false;
+  }
+}
+
 void Input::UpdateVirtualFingers(float dt) {
   // Movement pad: the stick wins over the keys when it is deflected.
   Vec2 dir{};
   if (std::fabs(padStick_.x) > kStickDeadZone || std::fabs(padStick_.y) > kStickDeadZone) {
     dir = {Clamp(padStick_.x, -1, 1), Clamp(padStick_.y, -1, 1)};
   } else {
-    dir.x = (GetKey(Key::Right) ? 1.0f : 0.0f) - (GetKey(Key::Left) ? 1.0f : 0.0f);
-    dir.y = (GetKey(Key::Up) ? 1.0f : 0.0f) - (GetKey(Key::Down) ? 1.0f : 0.0f);
+    auto on = [&](Key k, std::string_view action) { return GetKey(k) || GetAction(action) ? 1.0f : 0.0f; };
+    dir.x = on(Key::Right, kWalkRight) - on(Key::Left, kWalkLeft);
+    dir.y = on(Key::Up, kWalkForward) - on(Key::Down, kWalkBack);
   }
   bool padWanted = (dir.x != 0 || dir.y != 0) && padRect_.width > 0 && padRect_.height > 0;
   if (padWanted) {
@@ -154,7 +220,13 @@ void Input::UpdateVirtualFingers(float dt) {
   // holding it; the one handed over last frame lets go now.
   const uint64_t spare = lookPointer_ == kLookPointer ? kLookPointer2 : kLookPointer;
   if (tracker_.IsDown(spare)) tracker_.Up(spare);
-  bool stick = std::fabs(lookStick_.x) > kStickDeadZone || std::fabs(lookStick_.y) > kStickDeadZone;
+  Vec2 lookStick = lookStick_;
+  if (std::fabs(lookStick.x) <= kStickDeadZone && std::fabs(lookStick.y) <= kStickDeadZone) {
+    // The look keys push like a stick held all the way over.
+    auto on = [&](std::string_view action) { return GetAction(action) ? 1.0f : 0.0f; };
+    lookStick = {on(kLookRight) - on(kLookLeft), on(kLookUp) - on(kLookDown)};
+  }
+  bool stick = std::fabs(lookStick.x) > kStickDeadZone || std::fabs(lookStick.y) > kStickDeadZone;
   bool lookWanted = lookDragging_ || stick;
   if (!lookWanted) {
     if (tracker_.IsDown(lookPointer_)) tracker_.Up(lookPointer_);
@@ -168,7 +240,7 @@ void Input::UpdateVirtualFingers(float dt) {
   }
   Vec2 p = *tracker_.PositionOf(lookPointer_);
   p += lookDragDelta_;
-  if (stick) p += Vec2{Clamp(lookStick_.x, -1, 1), Clamp(lookStick_.y, -1, 1)} * (lookStickSpeed * dt);
+  if (stick) p += Vec2{Clamp(lookStick.x, -1, 1), Clamp(lookStick.y, -1, 1)} * (lookStickSpeed * dt);
   tracker_.Move(lookPointer_, p);
   // Keep the finger near its anchor, so a long turn never walks it onto the pad or off the screen: a
   // second finger goes down at the anchor in the same frame and carries on. It is listed after this

@@ -2,7 +2,9 @@
 // phases, key-down events for Back and Home, and the text typed into a focused input field. On desktop
 // the movement keys (WASD, arrows) and a gamepad's left stick hold a virtual finger on the movement pad
 // rectangle the game registers, and the right mouse button or the right stick drag a virtual look
-// finger, so the game only ever reads touches. Main thread only; polled at the start of every frame.
+// finger, so the game only ever reads touches. Keys and pad buttons other than the fixed ones (Back,
+// Home, Enter, Backspace, F3) press actions through the bindings the game configures (KeyBindings.h);
+// the walk and look actions named below drive the virtual fingers. Main thread only; polled at the start of every frame.
 //
 //   Input* input = scene.Get<Input>();
 //   for (const Touch& t : input->Touches()) ...
@@ -14,11 +16,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Subsystem.h"
 #include "engine/input/InputBackend.h"
+#include "engine/input/KeyBindings.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchTracker.h"
 
@@ -59,6 +63,25 @@ class Input : public Subsystem {
 
   bool GetKeyDown(Key k) const { return keyDown_[static_cast<size_t>(k)]; }  // went down this frame
   bool GetKey(Key k) const { return keyHeld_[static_cast<size_t>(k)]; }      // held now
+
+  // Actions by name through the bindings: pressed this frame, and held now, by any control bound to it.
+  bool GetActionDown(std::string_view action) const;
+  bool GetAction(std::string_view action) const;
+  KeyBindings& Bindings() { return bindings_; }
+  const KeyBindings& Bindings() const { return bindings_; }
+  // The actions the virtual fingers read: walking holds the pad finger, looking pushes the look finger
+  // as the right stick would. The game binds them like its own.
+  static constexpr std::string_view kWalkForward = "walkForward", kWalkBack = "walkBack", kWalkLeft = "walkLeft",
+                                    kWalkRight = "walkRight";
+  static constexpr std::string_view kLookUp = "lookUp", kLookDown = "lookDown", kLookLeft = "lookLeft",
+                                    kLookRight = "lookRight";
+
+  // For rebinding: the next press of a control of `kind`, or of a reserved control (which the caller
+  // takes as a cancel), is taken instead of acting, and CapturedControl names it in that frame.
+  void CaptureNextControl(ControlKind kind);
+  void StopCapture() { capturing_ = false; }
+  bool Capturing() const { return capturing_; }
+  const std::optional<std::string>& CapturedControl() const { return captured_; }
 
   // The mouse position when it hovers with no button held (desktop only), for widget highlights.
   std::optional<Vec2> HoverPosition() const { return hover_; }
@@ -116,6 +139,8 @@ class Input : public Subsystem {
 
  private:
   void Apply(const InputEvent& e);
+  void ApplyControl(const InputEvent& e);
+  bool Held(const std::string& control) const;
   void UpdateVirtualFingers(float dt);
   Vec2 ToPixels(const InputEvent& e, Vec2 v) const;
 
@@ -128,6 +153,13 @@ class Input : public Subsystem {
   std::vector<InputEvent> events_;
   std::array<bool, static_cast<size_t>(Key::Count)> keyDown_{};
   std::array<bool, static_cast<size_t>(Key::Count)> keyHeld_{};
+  KeyBindings bindings_;
+  std::vector<std::string> heldControls_;
+  std::vector<std::string> downControls_;  // went down this frame
+  std::vector<std::string> swallowed_;     // taken by a capture and still held
+  bool capturing_ = false;
+  ControlKind captureKind_ = ControlKind::Keyboard;
+  std::optional<std::string> captured_;
   std::optional<Vec2> hover_;
   float scroll_ = 0;
   bool textInput_ = false;

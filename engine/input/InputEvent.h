@@ -17,8 +17,8 @@ struct InputEvent {
     PointerUp,      // pointer, position
     PointerCancel,  // pointer
     CancelAll,      // every finger is cancelled (the app went to the background)
-    KeyDown,        // key
-    KeyUp,          // key
+    KeyDown,        // key and/or control
+    KeyUp,          // key and/or control
     Text,           // text: UTF-8 typed while text input is on
     Hover,          // position: the mouse moved with no button held
     HoverLeave,     // the mouse left the window
@@ -35,7 +35,8 @@ struct InputEvent {
   Vec2 delta;
   bool normalized = false;  // position/delta are fractions of the screen (converted by Input)
   bool hasPosition = true;  // PointerUp without a position keeps the finger's last one
-  Key key = Key::Back;
+  Key key = Key::Back;  // Key::Count: none, the event carries only a control
+  std::string control;  // the physical key or pad button by name (KeyBindings.h); empty for none
   std::string text;
 };
 

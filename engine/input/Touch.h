@@ -23,10 +23,10 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-// Keys that arrive as key-down events. Up/Down/Left/Right are the movement keys (WASD and arrows);
-// the game never reads them directly: they hold the movement pad's virtual finger. Action (E, the
-// gamepad's south button) and Crouch (C, left Ctrl, the gamepad's east button) press the game's
-// on-screen action and crouch buttons.
+// Keys that arrive as key-down events. Back, Home, Enter, Backspace and Stats (F3) are fixed keys; the
+// others come from scripts and tests: Up/Down/Left/Right hold the movement pad's virtual finger like
+// the walk actions, and Action and Crouch press the game's action and crouch buttons. Real keys and
+// pad buttons reach the game as controls bound to actions (KeyBindings.h).
 // Stats: the frame-time overlay's switch (F3).
 enum class Key : uint8_t { Back, Home, Enter, Backspace, Up, Down, Left, Right, Action, Crouch, Stats, Count };
 

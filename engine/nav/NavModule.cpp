@@ -5,7 +5,11 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSettings.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/nav/web/WebNavigation.h"
+#else
 #include "engine/nav/detour/DetourNavigation.h"
+#endif
 
 namespace nl {
 
@@ -34,7 +38,11 @@ void RegisterNavComponents(ComponentRegistry& reg) {
 
 NavMesh& InstallNavigation(Scene& scene) {
   if (NavMesh* n = scene.Get<NavMesh>()) return *n;
+#ifdef __EMSCRIPTEN__
+  auto mesh = std::make_unique<NavMesh>(scene, std::make_unique<WebNavigation>());
+#else
   auto mesh = std::make_unique<NavMesh>(scene, std::make_unique<DetourNavigation>());
+#endif
   return static_cast<NavMesh&>(scene.AddSubsystem(std::move(mesh)));
 }
 

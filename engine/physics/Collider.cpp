@@ -15,6 +15,10 @@ Rigidbody* Collider::AttachedRigidbody() const {
   return rb && rb->Enabled() ? rb : nullptr;
 }
 
+void Collider::FieldsChanged() {
+  if (ObjectWatcher* w = Object().Watcher()) w->ObjectChanged(Object());
+}
+
 void Collider::OnEnable() {
   if (PhysicsWorld* w = GetScene().Get<PhysicsWorld>()) w->Register(*this);
 }

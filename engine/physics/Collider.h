@@ -3,7 +3,10 @@
 // when they are enabled and drops them (with trigger leave reports) when they are disabled or destroyed.
 // Which shape a collider has is told to the backend as a plain ColliderShape, so no physics library
 // header reaches game code. Fields may be changed at run time; the world applies them before the next
-// physics step or query. Main thread only.
+// physics step. On an object with a Rigidbody, a mover registration or a CharacterController that
+// happens by itself; on any other (static) object call FieldsChanged() after the change: the world
+// looks at a static object only when told (a move, a layer change, this call), so the thousands of
+// walls and shelves cost nothing per step. Main thread only.
 #pragma once
 
 #include <vector>
@@ -52,6 +55,9 @@ class Collider : public Component {
   // World-space triangles of the shape (boxes exactly, spheres and capsules as coarse hulls), appended
   // to `vertices` / `triangles` with outward (counter-clockwise) winding. Used to build the navmesh.
   void AppendWorldTriangles(std::vector<Vec3>& vertices, std::vector<int>& triangles) const;
+
+  // Tells the physics world that a field of this collider changed (see above).
+  void FieldsChanged();
 
   void OnEnable() override;
   void OnDisable() override;

@@ -17,6 +17,15 @@ MeshRenderer::MeshRenderer(const MeshRenderer& o)
       castShadows(o.castShadows), isStatic(o.isStatic) {}
 
 uint64_t MeshRenderer::ShapeKey() const {
+  uint64_t h = FieldKey();
+  Vec3 scale = GetTransform().LossyScale();
+  uint32_t w[3];
+  std::memcpy(w, &scale, sizeof w);
+  for (uint32_t x : w) h = (h ^ x) * 1099511628211ull;
+  return h;
+}
+
+uint64_t MeshRenderer::FieldKey() const {
   // FNV-1a, a 32-bit word at a time, over the fields that shape the mesh and the object's scale
   // (pattern coordinates use it). Every renderer hashes once a frame, so bytes at a time was too slow.
   uint64_t h = 1469598103934665603ull;
@@ -40,9 +49,12 @@ uint64_t MeshRenderer::ShapeKey() const {
       if (!outline.empty()) mix(outline.data(), outline.size() * sizeof(Vec2));
       break;
   }
-  Vec3 scale = GetTransform().LossyScale();
-  mix(&scale, sizeof scale);
   return h;
+}
+
+const MeshData& MeshRenderer::MeshAndBounds(Bounds& worldBounds) {
+  worldBounds = WorldBounds();
+  return *mesh_;
 }
 
 const MeshData& MeshRenderer::Mesh() {

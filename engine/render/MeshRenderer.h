@@ -49,6 +49,11 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
 
   // Renderer bookkeeping.
   int batchIndex = -1;  // the static batch it was merged into, or -1
+  // A hash of the fields that shape the mesh, without the object's scale (which changes only with the
+  // transform's version); the renderer keeps a draw item until this, the version or `center` changes.
+  uint64_t FieldKey() const;
+  // Mesh() and WorldBounds() in one go, hashing the shape once.
+  const MeshData& MeshAndBounds(Bounds& worldBounds);
 
  private:
   uint64_t ShapeKey() const;

@@ -161,34 +161,58 @@ int Renderer::PlanSurfaces() {
     plan_.items.push_back(item);
   }
   if (unbatchedStale_) {
+    std::vector<KeptItem> before = std::move(unbatched_);
     unbatched_.clear();
-    for (MeshRenderer* r : renderers_)
-      if (r->batchIndex < 0) unbatched_.push_back(r);
+    size_t b = 0;
+    for (MeshRenderer* r : renderers_) {
+      if (r->batchIndex >= 0) continue;
+      // Registration order is kept, so most renderers find their item where it was.
+      while (b < before.size() && before[b].renderer != r) ++b;
+      if (b < before.size()) unbatched_.push_back(std::move(before[b++]));
+      else unbatched_.push_back(KeptItem{r});
+    }
     unbatchedStale_ = false;
   }
-  for (MeshRenderer* r : unbatched_) {
+  for (KeptItem& kept : unbatched_) {
     // Registered renderers are enabled and active (they leave in OnDisable); the flag says so cheaply.
-    if (!r->EnabledInScene()) continue;
-    const MeshData& mesh = r->Mesh();
-    if (mesh.indices.empty()) continue;
-    const Material* m = lib.Find(r->material.name);
-    if (!m) m = &lib.Default();
-    DrawItem item;
-    item.mesh = &mesh;
-    item.model = r->ModelMatrix();
-    item.material = m->index;
-    item.tint = r->color;
-    item.castShadows = r->castShadows && !m->transparent;
-    item.transparent = m->transparent || r->color.a < 1.0f;
-    item.doubleSided = m->doubleSided;
-    item.bounds = r->WorldBounds();
-    plan_.items.push_back(item);
+    if (!kept.renderer->EnabledInScene()) continue;
+    RefreshItem(kept, lib);
+    if (kept.item.mesh->indices.empty()) continue;
+    plan_.items.push_back(kept.item);
   }
   for (ParticleEffect* p : particles_) {
     if (p->ParticleCount() == 0 || !p->IsActiveAndEnabled()) continue;
     plan_.particles.push_back({p, p->worldSpace ? Vec3::Zero() : p->GetTransform().Position()});
   }
   return liveBatches;
+}
+
+void Renderer::RefreshItem(KeptItem& kept, const MaterialLibrary& lib) {
+  MeshRenderer& r = *kept.renderer;
+  // The mesh follows the shape's fields and the object's scale, the pose the transform's version:
+  // while none of them (nor `center`) changed, the item made before still holds.
+  const uint64_t fieldKey = r.FieldKey();
+  const uint32_t version = r.GetTransform().Version();
+  DrawItem& item = kept.item;
+  if (kept.library != &lib || kept.materialName != r.material.name) {
+    const Material* m = lib.Find(r.material.name);
+    if (!m) m = &lib.Default();
+    item.material = m->index;
+    kept.materialName = r.material.name;
+    kept.library = &lib;
+  }
+  if (fieldKey != kept.fieldKey || version != kept.poseVersion || !(r.center == kept.center) || !item.mesh) {
+    item.mesh = &r.MeshAndBounds(item.bounds);
+    item.model = r.ModelMatrix();
+    kept.fieldKey = fieldKey;
+    kept.poseVersion = version;
+    kept.center = r.center;
+  }
+  const Material& m = lib.At(item.material);
+  item.tint = r.color;
+  item.castShadows = r.castShadows && !m.transparent;
+  item.transparent = m.transparent || r.color.a < 1.0f;
+  item.doubleSided = m.doubleSided;
 }
 
 Light* Renderer::PlanSun() {
@@ -295,10 +319,26 @@ void Renderer::OnRender(Scene& scene) {
   if (!scanned_) ScanScene(scene);
   if (Platform* p = scene.Get<Platform>(); p && p->InBackground()) {
     stats_ = RenderStats{};  // nothing is drawn while hidden
+    planPending_ = false;
     return;
   }
-  BuildPlan(scene);
-  backend_->RenderScene(plan_, stats_);
+  planPending_ = false;
+  if (backend_->IsGpu()) {
+    BuildPlan(scene);
+    backend_->RenderScene(plan_, stats_);
+  } else {
+    // Nothing draws the plan: the null backend only needs the image size now, the rest waits until
+    // Stats() or LastPlan() asks (Settle).
+    plan_.Clear();
+    plan_.quality = Quality();
+    PlanScreen(scene);
+    batches_->RefreshChanged();
+    stats_ = RenderStats{};
+    stats_.renderWidth = plan_.renderWidth;
+    stats_.renderHeight = plan_.renderHeight;
+    backend_->RenderScene(plan_, stats_);  // an empty plan: the size, no draws
+    planPending_ = true;
+  }
 
   overlayViewport_ = {plan_.screenWidth, plan_.screenHeight, backend_->IsGpu()};
   backend_->BeginOverlays(plan_);
@@ -317,7 +357,19 @@ void Renderer::OnRender(Scene& scene) {
   backend_->Finish(plan_);
 }
 
+void Renderer::Settle() const {
+  if (!planPending_ || !scene_) return;
+  auto* self = const_cast<Renderer*>(this);
+  self->planPending_ = false;
+  const RenderStats overlays = stats_;  // what the overlay passes drew so far
+  self->BuildPlan(*scene_);
+  self->backend_->RenderScene(plan_, self->stats_);  // the null backend counts what it would draw
+  self->stats_.overlayDrawCalls += overlays.overlayDrawCalls;
+  self->stats_.drawCalls += overlays.drawCalls;
+}
+
 void Renderer::OnShutdown(Scene&) {
+  Settle();
   backend_->Shutdown();
   cameras_.clear();
   renderers_.clear();

@@ -74,8 +74,11 @@ class Renderer : public Subsystem {
   const RenderEnvironment& Environment() const { return environment_; }
 
   // --- Statistics ---------------------------------------------------------------------------------
-  const RenderStats& Stats() const { return stats_; }  // of the last rendered frame
-  int DrawCallsLastFrame() const { return stats_.drawCalls; }
+  const RenderStats& Stats() const {  // of the last rendered frame
+    Settle();
+    return stats_;
+  }
+  int DrawCallsLastFrame() const { return Stats().drawCalls; }
   RenderBackend& Backend() { return *backend_; }
   bool IsGpu() const { return backend_->IsGpu(); }
 
@@ -112,7 +115,12 @@ class Renderer : public Subsystem {
   // Builds the static batches now (OnLevelLoaded does it; tests may call it directly).
   void BuildStaticBatches();
   // The plan of the last frame (what was drawn, after culling).
-  const FramePlan& LastPlan() const { return plan_; }
+  // On the null backend the plan (and the scene's part of Stats()) is made when first asked for after
+  // the frame, from the scene as it is then: nothing draws it, so a frame nobody inspects costs nothing.
+  const FramePlan& LastPlan() const {
+    Settle();
+    return plan_;
+  }
 
   void OnLevelLoaded(Scene& scene) override;
   void OnAnimate(Scene& scene, float dt) override;
@@ -129,6 +137,18 @@ class Renderer : public Subsystem {
   void PlanLamps(ViewPlan& view, const Frustum& frustum) const;
   void PlanShadows(const Camera& top);
   void ScanScene(Scene& scene);
+  void Settle() const;  // makes a plan the null backend put off
+  // What an unbatched renderer's draw item was made from; remade when one of these changes.
+  struct KeptItem {
+    MeshRenderer* renderer = nullptr;
+    uint32_t poseVersion = 0;
+    uint64_t fieldKey = 0;
+    Vec3 center;
+    std::string materialName;
+    const MaterialLibrary* library = nullptr;
+    DrawItem item;
+  };
+  void RefreshItem(KeptItem& kept, const MaterialLibrary& lib);
   const MaterialLibrary& Library() const;
 
   std::unique_ptr<RenderBackend> backend_;
@@ -146,7 +166,8 @@ class Renderer : public Subsystem {
   std::vector<Camera*> cameras_;
   std::vector<MeshRenderer*> renderers_;
   // The registered renderers that are in no batch, drawn one by one; remade when either list changes.
-  std::vector<MeshRenderer*> unbatched_;
+  std::vector<KeptItem> unbatched_;
+  bool planPending_ = false;
   bool unbatchedStale_ = true;
   std::vector<Light*> lights_;
   std::vector<ParticleEffect*> particles_;

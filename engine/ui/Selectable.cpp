@@ -37,8 +37,10 @@ void Selectable::OnDisable() {
 }
 
 void SendMoveKeys(Selectable& widget, const Input& input) {
-  const int dx = (input.GetKeyDown(Key::Right) ? 1 : 0) - (input.GetKeyDown(Key::Left) ? 1 : 0);
-  const int dy = (input.GetKeyDown(Key::Up) ? 1 : 0) - (input.GetKeyDown(Key::Down) ? 1 : 0);
+  // The walk keys move the selection, whichever keys the player gave them.
+  auto pressed = [&](Key k, std::string_view walk) { return input.GetKeyDown(k) || input.GetActionDown(walk) ? 1 : 0; };
+  const int dx = pressed(Key::Right, Input::kWalkRight) - pressed(Key::Left, Input::kWalkLeft);
+  const int dy = pressed(Key::Up, Input::kWalkForward) - pressed(Key::Down, Input::kWalkBack);
   if (dx != 0 || dy != 0) widget.OnMoveKey(dx, dy);
 }
 

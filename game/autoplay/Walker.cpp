@@ -149,7 +149,7 @@ Vec2 Walker::LookAnchor() {
   for (float fy : {0.55f, 0.62f, 0.48f, 0.7f, 0.4f}) {
     for (float fx : {0.62f, 0.55f, 0.7f, 0.5f, 0.45f}) {
       Vec2 p{screen.x * fx, screen.y * fy};
-      if (pad && p.x <= 1.5f * pad->controlSpriteWidth + kLookReach) continue;
+      if (pad && pad->InPadMargin(p, kLookReach)) continue;
       if (pad && pad->BannerContains(p)) continue;
       if (ui && ui->HitTest(p)) continue;
       anchor_ = p;

@@ -33,9 +33,21 @@ inline constexpr std::string_view kMaxAdContentRating = "orvik_max_ad_content_ra
 inline constexpr std::string_view kNonPersonalisedAds = "orvik_npa";
 inline constexpr std::string_view kUnderAgeOfConsent = "orvik_tag_for_under_age_of_consent";
 inline constexpr std::string_view kGoldAll = "zent2_goldAll";
+inline constexpr std::string_view kLeftHanded = "orvik_leftHanded";    // 1: the pad on the right
+inline constexpr std::string_view kKeyBindings = "orvik_keyBindings";  // the player's keys, as text
+// Sound captions (off by default) and the frame-rate watcher that lowers the quality (on by default).
+inline constexpr std::string_view kCaptions = "orvik_captions";
+inline constexpr std::string_view kAutoQuality = "orvik_autoQuality";
+// The best time and the splits of that run, per difficulty 0..3 (the splits as whole seconds, one per
+// step of the chain, comma-separated; -1 for a step the run did not take). "orvik_bestTime" stays the
+// best time of every difficulty together.
+inline constexpr std::string_view kBestTimeByDifficulty[] = {"orvik_bestTime0", "orvik_bestTime1",
+                                                              "orvik_bestTime2", "orvik_bestTime3"};
+inline constexpr std::string_view kBestSplitsByDifficulty[] = {"orvik_bestSplits0", "orvik_bestSplits1",
+                                                               "orvik_bestSplits2", "orvik_bestSplits3"};
 }  // namespace keys
 
-inline constexpr std::array<StoredKey, 17> kStoredKeys = {{
+inline constexpr std::array<StoredKey, 29> kStoredKeys = {{
     {keys::kDifficulty, StoredType::Int, "0"},
     {keys::kTrapCount, StoredType::Int, "0"},
     {keys::kBestTime, StoredType::Int, "0"},
@@ -53,6 +65,18 @@ inline constexpr std::array<StoredKey, 17> kStoredKeys = {{
     {keys::kNonPersonalisedAds, StoredType::Int, "0"},
     {keys::kUnderAgeOfConsent, StoredType::Int, "0"},
     {keys::kGoldAll, StoredType::Int, "0"},
+    {keys::kLeftHanded, StoredType::Int, "0"},
+    {keys::kKeyBindings, StoredType::String, ""},
+    {keys::kCaptions, StoredType::Int, "0"},
+    {keys::kAutoQuality, StoredType::Int, "1"},
+    {keys::kBestTimeByDifficulty[0], StoredType::Int, "0"},
+    {keys::kBestTimeByDifficulty[1], StoredType::Int, "0"},
+    {keys::kBestTimeByDifficulty[2], StoredType::Int, "0"},
+    {keys::kBestTimeByDifficulty[3], StoredType::Int, "0"},
+    {keys::kBestSplitsByDifficulty[0], StoredType::String, ""},
+    {keys::kBestSplitsByDifficulty[1], StoredType::String, ""},
+    {keys::kBestSplitsByDifficulty[2], StoredType::String, ""},
+    {keys::kBestSplitsByDifficulty[3], StoredType::String, ""},
 }};
 
 }  // namespace nl::game

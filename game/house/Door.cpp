@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/captions/SoundCaptions.h"
 #include "game/common/LevelNames.h"
 #include "game/run/PlayerManager.h"
 
@@ -16,8 +17,12 @@ namespace {
 constexpr float kFullVolume = 1.0f;
 constexpr float kOtherFloorVolume = 0.1f;  // a door the ghost moves away from the player's floor
 
-void PlaySound(const Ref<AudioSource>& source) {
-  if (AudioSource* s = source.Get()) s->Play();
+// Plays a door's sound and captions it from where the door is.
+void PlaySound(const Ref<AudioSource>& source, const SceneObject& door, std::string_view caption) {
+  AudioSource* s = source.Get();
+  if (!s) return;
+  s->Play();
+  SoundCaptions::AnnounceClip(door.GetScene(), caption, door.GetTransform().Position(), s);
 }
 
 void SetVolume(const Ref<AudioSource>& source, float volume) {
@@ -83,14 +88,14 @@ void Door::OpenDoor() {
   PlayerManager* player = Player();
   switch (GetKind()) {
     case Kind::RoomDoor:
-      if (player) PlaySound(player->duruAtidarymas);
+      if (player) PlaySound(player->duruAtidarymas, Object(), sounds::kDoorOpens);
       SetColliderEnabled(false);
       break;
     case Kind::Drawer:
-      if (player) PlaySound(player->stalcius);
+      if (player) PlaySound(player->stalcius, Object(), sounds::kDrawer);
       break;
     case Kind::Wardrobe:
-      if (player) PlaySound(player->spintosAtidarymas);
+      if (player) PlaySound(player->spintosAtidarymas, Object(), sounds::kWardrobeOpens);
       break;
     case Kind::Silent:
       break;
@@ -107,14 +112,14 @@ void Door::CloseDoor() {
   PlayerManager* player = Player();
   switch (GetKind()) {
     case Kind::RoomDoor:
-      if (player) PlaySound(player->duruUzdarymas);
+      if (player) PlaySound(player->duruUzdarymas, Object(), sounds::kDoorCloses);
       SetColliderEnabled(false);
       break;
     case Kind::Drawer:
-      if (player) PlaySound(player->stalcius);
+      if (player) PlaySound(player->stalcius, Object(), sounds::kDrawer);
       break;
     case Kind::Wardrobe:
-      if (player) PlaySound(player->spintosUzdarymas);
+      if (player) PlaySound(player->spintosUzdarymas, Object(), sounds::kWardrobeCloses);
       break;
     case Kind::Silent:
       break;

@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/captions/SoundCaptions.h"
 #include "game/common/LevelNames.h"
 #include "game/house/EnemyManager.h"
 #include "game/run/PlayerManager.h"
@@ -20,6 +21,8 @@ constexpr float kDegrees = 180.0f / 3.14159265f;
 constexpr float kHoldSeconds = 1.05f;
 // A catch happens within the catching distance; a failure farther off (a trap) is not the ghost's.
 constexpr float kCatchSlack = 0.6f;
+// Below this the presence loop is too faint to caption.
+constexpr float kAudiblePresence = 0.05f;
 
 float YawOf(const Vec3& forward) { return std::atan2(forward.x, forward.z) * kDegrees; }
 
@@ -46,6 +49,7 @@ void GhostFigure::Bind() {
   animator_ = figure_ ? figure_->GetComponent<Animator>() : nullptr;
   if (SceneObject* p = self.FindChild("EnemyPresence")) presence_ = p->GetComponent<AudioSource>();
   if (SceneObject* s = self.FindChild("EnemySting")) sting_ = s->GetComponent<AudioSource>();
+  if (SceneObject* s = self.FindChild("EnemySteps")) steps_ = s->GetComponent<AudioSource>();
   if (SceneObject* p = GetScene().FindWithTag(names::kPlayerTag)) player_ = p->GetComponent<PlayerManager>();
   lastPos_ = GetTransform().Position();
   lastYaw_ = YawOf(GetTransform().Forward());
@@ -85,8 +89,12 @@ void GhostFigure::LateUpdate() {
   }
 
   const bool chase = enemy_ && enemy_->isChasing;
-  if (chase && !chasing && live && sting_) sting_->Play();
+  if (chase && !chasing && live && sting_) {
+    sting_->Play();
+    SoundCaptions::AnnounceClip(GetScene(), sounds::kGhostSting, GetTransform().Position(), sting_);
+  }
   chasing = chase;
+  Footsteps(dt, live);
 
   if (presence_) {
     if (live) {
@@ -95,10 +103,26 @@ void GhostFigure::LateUpdate() {
       const Vec3 earPos = ear ? ear->GetTransform().Position() : at;
       presence_->volume = PresenceVolumeAt(Distance(at, earPos));
       if (!presence_->IsPlaying()) presence_->Play();
+      if (presence_->volume >= kAudiblePresence)
+        SoundCaptions::Announce(GetScene(), sounds::kGhostPresence, at, 0.0f);
     } else if (presence_->IsPlaying()) {
       presence_->Stop();
     }
   }
+}
+
+// A step each `stepLength` metres walked while the figure is out in a run.
+void GhostFigure::Footsteps(float dt, bool live) {
+  if (!live || speed <= walkSpeed) {
+    stepTravel = 0;
+    return;
+  }
+  stepTravel += speed * dt;
+  if (stepTravel < stepLength) return;
+  stepTravel = 0;
+  if (!steps_) return;
+  steps_->PlayOneShot(steps_->Clip());
+  SoundCaptions::Announce(GetScene(), sounds::kGhostSteps, GetTransform().Position(), 0.0f);
 }
 
 void GhostFigure::Follow(float dt) {
@@ -163,7 +187,9 @@ void GhostFigure::Describe(ClassBuilder<GhostFigure>& b) {
       .Field("shown", &GhostFigure::shown)
       .Field("chasing", &GhostFigure::chasing)
       .Field("reaching", &GhostFigure::reaching)
-      .Field("reachTime", &GhostFigure::reachTime);
+      .Field("reachTime", &GhostFigure::reachTime)
+      .Field("stepLength", &GhostFigure::stepLength)
+      .Field("stepTravel", &GhostFigure::stepTravel);
 }
 
 }  // namespace nl::game

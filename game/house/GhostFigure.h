@@ -41,6 +41,9 @@ class GhostFigure : public ComponentOf<GhostFigure> {
   bool chasing = false;  // the chase flag as of the last frame
   bool reaching = false; // the catch is under way
   float reachTime = 0;   // seconds since the catch
+  // Its footsteps, from the child "EnemySteps": one each stepLength metres walked.
+  float stepLength = 0.8f;
+  float stepTravel = 0;  // metres walked since the last step
 
   void Start() override;
   void LateUpdate() override;
@@ -53,6 +56,7 @@ class GhostFigure : public ComponentOf<GhostFigure> {
   void Follow(float dt);
   void Reach(float dt);
   void EndReach();
+  void Footsteps(float dt, bool live);
 
   EnemyManager* enemy_ = nullptr;
   PlayerManager* player_ = nullptr;
@@ -60,6 +64,7 @@ class GhostFigure : public ComponentOf<GhostFigure> {
   Animator* animator_ = nullptr;
   AudioSource* presence_ = nullptr;
   AudioSource* sting_ = nullptr;
+  AudioSource* steps_ = nullptr;
   Vec3 lastPos_{};
   float lastYaw_ = 0;
   bool bound_ = false;

@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/ParticleEffect.h"
+#include "game/captions/SoundCaptions.h"
 #include "game/common/LevelNames.h"
 #include "game/house/EnemyManager.h"
 
@@ -29,7 +30,10 @@ void TriggerTrap::OnTriggerEnter(Collider& other) {
     jaws->SetEnabled(true);
     jaws->SetTrigger("Spring");
   }
-  if (AudioSource* snap = snapSound.Get()) snap->Play();
+  if (AudioSource* snap = snapSound.Get()) {
+    snap->Play();
+    SoundCaptions::AnnounceClip(GetScene(), sounds::kTrapSprings, trap.GetTransform().Position(), snap);
+  }
   if (ParticleEffect* effect = trapParticle.Get()) effect->Play();
   int no = 0;
   if (!TrapNumber(trap.Name(), no)) return;

@@ -1,6 +1,8 @@
 #include "game/movement/Controls.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Scene.h"
@@ -30,13 +32,22 @@ void Controls::Update() {
 std::string Controls::ResolutionText(float width, float height) {
   auto number = [](float v) {
     char buf[32];
+#ifdef __EMSCRIPTEN__
+    // The browser's C++ library has no floating-point to_chars: the fewest digits that read back the same.
+    for (int digits = 1; digits <= 9; ++digits) {
+      std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+      if (std::strtof(buf, nullptr) == v) break;
+    }
+    return std::string(buf);
+#else
     auto r = std::to_chars(buf, buf + sizeof buf, v);  // shortest form: 1920, 1280.5
     return std::string(buf, r.ptr);
+#endif
   };
   return "Resolution: " + number(width) + "X" + number(height);
 }
 
-void Controls::ComputeGeometry(float spriteWidth, float spriteHeight, float borderY, float scale) {
+void Controls::ComputeGeometry(float spriteWidth, float spriteHeight, float borderY, float scale, float left) {
   controlSpriteWidth = spriteWidth;
   controlSpriteHeight = spriteHeight;
   const float cw = spriteWidth * scale;
@@ -46,11 +57,12 @@ void Controls::ComputeGeometry(float spriteWidth, float spriteHeight, float bord
   // The border's position is in canvas units, scaled like its size; it marks the border's centre.
   const float b = borderY * scale - ch / 2;
 
+  const float l = left;
   arrowDownHeightMin = b;
-  arrowLeftWidthMin = 0;
+  arrowLeftWidthMin = l;
   arrowUpHeightMax = b + ch;
-  arrowRightWidthMax = cw;
-  controllerCenter = {cw / 2, b + ch / 2};
+  arrowRightWidthMax = l + cw;
+  controllerCenter = {l + cw / 2, b + ch / 2};
 
   auto zone = [](float x0, float x1, float y0, float y1, Vec2& p1, Vec2& p2, Vec2& p3, Vec2& p4) {
     p1 = {x0, y1};
@@ -58,11 +70,11 @@ void Controls::ComputeGeometry(float spriteWidth, float spriteHeight, float bord
     p3 = {x1, y0};
     p4 = {x0, y0};
   };
-  zone(0, cw, b + ch / 2, b + ch, arrowP1TakeOff, arrowP2TakeOff, arrowP3TakeOff, arrowP4TakeOff);
-  zone(0, cw, b, b + ch / 2, arrowP1Land, arrowP2Land, arrowP3Land, arrowP4Land);
+  zone(l, l + cw, b + ch / 2, b + ch, arrowP1TakeOff, arrowP2TakeOff, arrowP3TakeOff, arrowP4TakeOff);
+  zone(l, l + cw, b, b + ch / 2, arrowP1Land, arrowP2Land, arrowP3Land, arrowP4Land);
   // A band of CW/15 around the vertical centre line is neither left nor right.
-  zone(0, cw / 2 - cw / 30, b, b + ch, arrowP1LeftRot, arrowP2LeftRot, arrowP3LeftRot, arrowP4LeftRot);
-  zone(cw / 2 + cw / 30, cw, b, b + ch, arrowP1RightRot, arrowP2RightRot, arrowP3RightRot, arrowP4RightRot);
+  zone(l, l + cw / 2 - cw / 30, b, b + ch, arrowP1LeftRot, arrowP2LeftRot, arrowP3LeftRot, arrowP4LeftRot);
+  zone(l + cw / 2 + cw / 30, l + cw, b, b + ch, arrowP1RightRot, arrowP2RightRot, arrowP3RightRot, arrowP4RightRot);
 }
 
 void Controls::SetUpControllers() {
@@ -82,7 +94,8 @@ void Controls::SetUpControllers() {
   SceneObject* canvasObject = scene.Find("Canvas");
   const Canvas* canvas = canvasObject ? canvasObject->GetComponent<Canvas>() : nullptr;
   float scale = canvas ? canvas->ScaleFactor() : 1.0f;
-  ComputeGeometry(spriteWidth, spriteHeight, borderY, scale);
+  ComputeGeometry(spriteWidth, spriteHeight, borderY, scale,
+                  mirrored ? currentScreenWidth - spriteWidth * scale : 0.0f);
 
   SceneObject* knobObject = scene.Find("ControlLeft");
   if (const RectTransform* knob = knobObject ? knobObject->GetComponent<RectTransform>() : nullptr) {
@@ -98,7 +111,19 @@ void Controls::SetUpControllers() {
   // one pixel below the pad, so a sideways key alone holds the finger just under the centre line
   // (the backward zone's negligible -0.0001) instead of on it (a slow forward creep of 0.25).
   if (Input* input = scene.Get<Input>())
-    input->SetVirtualPadRect(Rect{0, arrowDownHeightMin - 1, controllerWidth, controllerHeight});
+    input->SetVirtualPadRect(Rect{arrowLeftWidthMin, arrowDownHeightMin - 1, controllerWidth, controllerHeight});
+}
+
+void Controls::SetMirrored(bool on) {
+  mirrored = on;
+  SetUpControllers();
+  ResetControllerLeft();
+}
+
+bool Controls::InPadMargin(Vec2 p, float reach) const {
+  // The pad's width in canvas units, unscaled: a margin that keeps drags near the pad from turning.
+  const float margin = 1.5f * controlSpriteWidth + reach;
+  return mirrored ? p.x >= currentScreenWidth - margin : p.x <= margin;
 }
 
 Vec2 Controls::GetInput() {
@@ -144,7 +169,8 @@ void Controls::PlaceKnob(float x, float y) {
   controlPosYLeft = y;
   const float m = controlPosOffset;
   const float b = arrowDownHeightMin;
-  if (x > -m && x < controllerWidth + m && y > b - m && y < b + controllerHeight + m)
+  const float l = arrowLeftWidthMin;
+  if (x > l - m && x < l + controllerWidth + m && y > b - m && y < b + controllerHeight + m)
     if (Image* knob = ImageCtrL.Get())
       if (RectTransform* rect = knob->Object().GetComponent<RectTransform>()) rect->SetScreenPosition({x, y});
 }
@@ -162,6 +188,7 @@ bool Controls::BannerContains(Vec2 screenPoint) const {
 
 void Controls::Describe(ClassBuilder<Controls>& b) {
   b.Field("controlsActive", &Controls::controlsActive);
+  b.Field("mirrored", &Controls::mirrored);
   b.Field("controlPosOffset", &Controls::controlPosOffset);
   b.Field("ImageCtrL", &Controls::ImageCtrL);
   b.Field("bannerRect", &Controls::bannerRect);

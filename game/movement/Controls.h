@@ -1,5 +1,5 @@
-// The touch controls: the movement pad in the bottom-left corner of the screen turns the fingers on it
-// into a two-axis movement input, and its knob image follows the finger. A component on the object
+// The touch controls: the movement pad in the bottom-left corner of the screen (the bottom-right one in
+// the left-handed layout, `mirrored`) turns the fingers on it into a two-axis movement input, and its knob image follows the finger. A component on the object
 // tagged "Internal". The first-person controller reads GetInput() once per physics step; the look
 // rotation reads the pad's width and the banner rectangle to keep look drags off them; pausing a run
 // switches the pad off. On desktop the keyboard and gamepad drive the same pad through the input
@@ -38,7 +38,10 @@ class Controls : public ComponentOf<Controls> {
   static void Describe(ClassBuilder<Controls>& b);
 
   bool controlsActive = true;
-  float arrowDownHeightMin = 0;  // pad bounds: bottom B, left 0, top B + CH, right CW
+  // The left-handed layout: the pad at the bottom-right corner, mirrored exactly, and the look area on
+  // the left. Set through SetMirrored, which computes the geometry again.
+  bool mirrored = false;
+  float arrowDownHeightMin = 0;  // pad bounds: bottom B, left L, top B + CH, right L + CW
   float arrowLeftWidthMin = 0;
   float arrowUpHeightMax = 0;
   float arrowRightWidthMax = 0;
@@ -77,8 +80,14 @@ class Controls : public ComponentOf<Controls> {
   // input layer and writes the resolution text.
   void SetUpControllers();
   // The geometry for a border of `spriteWidth` x `spriteHeight` canvas units centred at `borderY`
-  // canvas units above the bottom, on a canvas of scale factor `scale`.
-  void ComputeGeometry(float spriteWidth, float spriteHeight, float borderY, float scale);
+  // canvas units above the bottom, on a canvas of scale factor `scale`, its left edge `left` pixels
+  // from the screen's left (0 for the pad in the bottom-left corner).
+  void ComputeGeometry(float spriteWidth, float spriteHeight, float borderY, float scale, float left = 0);
+  // Moves the pad to the other side of the screen (or back) and lays out its zones again.
+  void SetMirrored(bool on);
+  // True for a point in the margin around the pad's side where drags never turn the view (extended by
+  // `reach` pixels towards the look area).
+  bool InPadMargin(Vec2 screenPoint, float reach = 0) const;
   // Moves the knob to (x, y) when that point is within controlPosOffset of the pad.
   void PlaceKnob(float x, float y);
 

@@ -51,8 +51,7 @@ void MouseLook::LookRotation(Transform& character, Transform& camera) {
   if (const Input* input = scene.Get<Input>()) {
     for (const Touch& t : input->Touches()) {
       Vec2 p = t.position;
-      // The pad's width in canvas units, unscaled: a margin that keeps drags near the pad from turning.
-      if (pad && p.x <= 1.5f * pad->controlSpriteWidth) continue;
+      if (pad && pad->InPadMargin(p)) continue;
       if (pad && pad->BannerContains(p)) continue;
       if (t.phase == TouchPhase::Began) {
         firstpoint = Vec3{p.x, p.y, 0};

@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/captions/SoundCaptions.h"
 #include "game/common/LevelNames.h"
 #include "game/common/SceneAccess.h"
 #include "game/common/StoredKeys.h"
@@ -24,6 +25,7 @@
 #include "game/house/TrapManager.h"
 #include "game/movement/Controls.h"
 #include "game/movement/FirstPersonController.h"
+#include "game/run/RunSplits.h"
 #include "game/ui/GameplayControls.h"
 #include "game/ui/MenuManager.h"
 
@@ -103,6 +105,7 @@ void PlayerManager::FollowAppState() {
 void PlayerManager::PrepareGame() {
   Scene& scene = GetScene();
   SetUpDifficulty();
+  splits = RunSplits::Fresh();
   hasKey = seifasOpen = seeLiukas = liukasOpen = hasHandle = liukasOpen2 = seeTrap = seeLiukas2 = false;
   unlockedDoor2 = unlockedDoor24 = hasLockpick = seeLockpick = unlockedDoor30 = seeMygtukas = false;
   mygtukasPressed = hasTrap = false;
@@ -243,6 +246,9 @@ void PlayerManager::ProximitySounds() {
       near->SetPitch(1);
     }
   }
+  // The loops report every frame they sound, so their captions last as long as they do.
+  if (isChasingPlaying) SoundCaptions::Announce(GetScene(), sounds::kChase, ghostPos, 0.0f);
+  else if (isNearbyPlaying) SoundCaptions::Announce(GetScene(), sounds::kNearby, ghostPos, 0.0f);
 }
 
 void PlayerManager::Describe(ClassBuilder<PlayerManager>& b) {
@@ -284,6 +290,7 @@ void PlayerManager::Describe(ClassBuilder<PlayerManager>& b) {
   DescribeActions(b);
   DescribeSafe(b);
   DescribeLockpick(b);
+  DescribeSplits(b);
   // Run-time state, shown by the scene dump.
   b.Field("mainCam", &PlayerManager::mainCam)
       .Field("seeKey", &PlayerManager::seeKey)

@@ -273,7 +273,22 @@ class PlayerManager : public ComponentOf<PlayerManager> {
   static constexpr float kTrapReach = 3.0f;
   static constexpr float kTrapLift = 0.285f;
 
+  // Split times of the escape chain (PlayerManagerSplits.cpp, bookkeeping in RunSplits).
+  // Seconds of running time at which each step was first done (RunSplits::Step order), -1 until then.
+  std::vector<float> splits;
+  // The best run at this run's difficulty as the success screen showed it (before this run counted).
+  int bestTimeShown = 0;
+  std::vector<int> bestSplitsShown;
+  // Seconds of running time so far, the stretch under way included.
+  float RunTime() const;
+  // Marks a step of the chain (RunSplits::Step) done now, once per run.
+  void RecordSplit(int step);
+  // Writes this run's splits beside the best run's into the success screen, then keeps this run as the
+  // difficulty's best when it is quicker. Called at a success, after the timer stopped.
+  void ShowSplits();
+
  private:
+  static void DescribeSplits(ClassBuilder<PlayerManager>& b);
   // Each part of the run describes its own operations in its own file.
   static void DescribeEnd(ClassBuilder<PlayerManager>& b);
   static void DescribeActions(ClassBuilder<PlayerManager>& b);

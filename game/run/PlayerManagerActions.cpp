@@ -13,6 +13,7 @@
 #include "game/house/SecretMygtukas.h"
 #include "game/house/TrapManager.h"
 #include "game/run/PlayerManager.h"
+#include "game/run/RunSplits.h"
 #include "game/ui/GameplayControls.h"
 
 namespace nl::game {
@@ -65,6 +66,7 @@ void PlayerManager::TakeAction() {
     if (hasKey || !seifasOpen) return;
     Play(raktas);
     hasKey = true;
+    RecordSplit(RunSplits::kKey);
     SetItemMeshes(scene.FindWithTag(names::kKeyTag), false);
     HideOpenButton();
     if (ui) {
@@ -74,6 +76,7 @@ void PlayerManager::TakeAction() {
     }
   } else if (seePopierelis) {
     Play(seifas);
+    RecordSplit(RunSplits::kNote);
     HideOpenButton();
     if (ui) {
       ui->HideTextPopierelis();
@@ -96,6 +99,7 @@ void PlayerManager::TakeAction() {
   } else if (seeLockpick) {
     Play(raktas);
     hasLockpick = true;
+    RecordSplit(RunSplits::kLockpick);
     SetItemMeshes(scene.FindWithTag(names::kLockpickTag), false);
     HideOpenButton();
   } else if (seeMygtukas) {
@@ -148,6 +152,7 @@ void PlayerManager::DoorAction() {
       return;
     }
     door->OpenCloseDoor();
+    RecordSplit(RunSplits::kKeyDoor);
     if (ui) ui->ShowFindGatesMessage();
     return;
   }

@@ -15,6 +15,7 @@
 #include "game/movement/FirstPersonController.h"
 #include "game/run/CompleteTextAnimation.h"
 #include "game/run/PlayerManager.h"
+#include "game/run/RunSplits.h"
 #include "game/run/RunModule.h"
 #include "game/ui/GameplayControls.h"
 
@@ -82,6 +83,8 @@ void PlayerManager::SetGameOverCause(const std::string& cause) { gameOverCause =
 void PlayerManager::CompleteEscape() {
   Scene& scene = GetScene();
   StopTimer();
+  RecordSplit(RunSplits::kGate);
+  ShowSplits();
   if (SceneObject* internal = scene.FindWithTag(names::kInternal))
     if (auto* display = internal->GetComponent<CompleteTextAnimation>())
       display->ActivateAnimation(static_cast<int>(sessionTime));

@@ -12,6 +12,7 @@
 #include "game/house/Door.h"
 #include "game/house/SeifasTrigger.h"
 #include "game/run/PlayerManager.h"
+#include "game/run/RunSplits.h"
 #include "game/ui/GameplayControls.h"
 
 namespace nl::game {
@@ -86,6 +87,7 @@ void PlayerManager::CheckCode() {
     return;
   }
   seifasOpen = true;
+  RecordSplit(RunSplits::kSafe);
   if (SeifasTrigger* zone = ComponentOn<SeifasTrigger>(GetScene().Find("Seifas"))) zone->active = false;
   if (Door* door = seifoRef.Get()) door->OpenCloseDoor();
   if (GameplayControls* ui = gControls.Get()) {

@@ -154,6 +154,8 @@ void GameplayControls::Describe(ClassBuilder<GameplayControls>& b) {
   DescribeDialogs(b);
   DescribeDifficulty(b);
   DescribeServices(b);
+  DescribeLayout(b);
+  DescribeCaptions(b);
 }
 
 void GameplayControls::DescribeRun(ClassBuilder<GameplayControls>& b) {

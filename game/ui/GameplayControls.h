@@ -173,7 +173,35 @@ class GameplayControls : public ComponentOf<GameplayControls> {
   void HideDialogRate();
   void OnClickRateYes();
 
+  // --- hd: the settings' second page, the keys page and the left-handed layout
+  // (GameplayControlsLayout.cpp). Both pages belong to the settings dialog: its close cross, the back
+  // key and HideDialogSettings close them too; their back arrows turn back one page.
+  void ShowSettingsMore();
+  void HideSettingsMore();
+  void ShowDialogKeys();
+  void HideDialogKeys();
+  // The left-handed toggle: stores "orvik_leftHanded" and swaps the run's controls at once.
+  void OnClickLeftHanded();
+  // A row of the keys page (the order of kBindableActions): waits for the next key, or pad button.
+  void OnClickBindKey(int row);
+  void OnClickBindPad(int row);
+  // The control pressed while a row waits: binds it, or says why not (taken, or a fixed key, which
+  // cancels); the rows and the stored keys follow.
+  void TakeCapturedControl(const std::string& control);
+  void OnClickResetKeys();
+  int keysListeningRow = -1;  // the row waiting for a key, or -1
+  bool keysListeningPad = false;
+  std::string keysMessage;  // what the keys page's message line says
+  // --- end hd
+  // Sound captions and the quality that follows the frame rate (GameplayControlsCaptions.cpp): the
+  // settings toggles "ToggleCaptions" and "ToggleAutoQuality" store "orvik_captions" (off by default) and
+  // "orvik_autoQuality" (on by default); opening the settings sets both toggles from the store.
+  void OnClickCaptions();
+  void OnClickAutoQuality();
+  void ShowCaptionToggles();
+
  private:
+  static void DescribeCaptions(ClassBuilder<GameplayControls>& b);
   static void DescribePrompts(ClassBuilder<GameplayControls>& b);
   static void DescribeKeypad(ClassBuilder<GameplayControls>& b);
   static void DescribeLockpick(ClassBuilder<GameplayControls>& b);
@@ -184,6 +212,12 @@ class GameplayControls : public ComponentOf<GameplayControls> {
   static void DescribeQuality(ClassBuilder<GameplayControls>& b);
   static void DescribeEnd(ClassBuilder<GameplayControls>& b);
   static void DescribeLanguage(ClassBuilder<GameplayControls>& b);
+  static void DescribeLayout(ClassBuilder<GameplayControls>& b);
+  void SetSettingsMoreWidgets(bool on);
+  void SetKeysWidgets(bool on);
+  void RefreshKeyRows();
+  void SetKeysMessage(const std::string& text);
+  void StopKeyCapture();
 
   void ShowPrompt(std::string_view key);
   void HidePrompt();

@@ -107,6 +107,8 @@ void GameplayControls::SetSettingsWidgets(bool on) {
   access::SetImage(scene, "BackgroundDarkMode", on);
   access::SetImage(scene, "CheckmarkDarkMode", on);
   access::SetText(scene, "LabelDarkMode", on);
+  access::SetButton(scene, "ButtonSettingsMore", on);
+  access::SetText(scene, "TextSettingsMore", on);
 }
 
 void GameplayControls::ShowDialogSettings() {
@@ -117,16 +119,24 @@ void GameplayControls::ShowDialogSettings() {
   const Prefs& prefs = scene.GetPrefs();
   if (Toggle* dark = Named<Toggle>(scene, "ToggleDarkMode"))
     dark->SetIsOnWithoutNotify(prefs.GetInt(std::string(keys::kDarkMode)) != 0);
+  ShowCaptionToggles();
   // The level names are the same in every language.
   const int level = prefs.GetInt(std::string(keys::kQualityLevel));
   std::string quality = "Quality: ";
   if (level >= 0 && level < static_cast<int>(kQualityLevels.size())) quality += kQualityLevels[level].name;
   SetText(scene, "TextQuality", quality);
+  // The menu's own cross would sit beside the dialog's: the dialog's closes it.
+  access::SetButton(scene, "ButtonQuit", false);
   if (MenuManager* menu = Menu()) menu->settingsDialogActive = true;
 }
 
 void GameplayControls::HideDialogSettings() {
   SetSettingsWidgets(false);
+  // Every page of the dialog closes with it.
+  SetSettingsMoreWidgets(false);
+  SetKeysWidgets(false);
+  StopKeyCapture();
+  access::SetButton(GetScene(), "ButtonQuit", true);
   if (MenuManager* menu = Menu()) menu->settingsDialogActive = false;
 }
 

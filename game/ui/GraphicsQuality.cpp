@@ -27,7 +27,7 @@ void ApplyQualityLevel(Scene& scene, int level, QualityScope scope) {
         else if (!p->IsPlaying()) p->Play();
       }
   }
-  SetFog(scene, level >= kRichLevel);
+  SetFog(scene, level >= kFogLevel);
 }
 
 }  // namespace nl::game

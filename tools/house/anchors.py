@@ -7,6 +7,11 @@ would drift from the edge it belongs to or leave the screen. One pass over the f
 each top-level widget's anchor to its corner, edge or the centre and re-measures its position from there,
 so the layout at the reference is unchanged.
 
+A second pass lays out the left-handed variant of the run's controls: every widget of the run's layer
+outside its dialogs is mirrored about the screen's vertical centre line (anchors, pivot and position),
+which is exact at any width since each widget is measured from its own edge. The mirrored rectangles
+go to the layer's LeftHandedLayout component; the game swaps them in when the player asks.
+
 The rule table matches widgets by name; everything it does not name is centred, which suits dialogs and
 everything shown inside one (their parts are laid out around the screen's centre). A widget as wide as
 the reference (a shading band, the banner) spans the screen's width instead.
@@ -84,4 +89,49 @@ def anchor_screens(screens):
         for canvas in objs:
             for c in canvas.children:
                 _walk(c, canvas.name)
+    return screens
+
+
+# The run's layer and its dialogs, which stay as they are in both layouts (laid out around the centre).
+MIRROR_LAYER = "Canvas"
+MIRROR_KEEP = {"Rastelis", "QuitToMenuDialog", "SensitivityDialog"}
+
+
+def mirrored(rt):
+    """The RectTransform of a widget's mirror image about the vertical centre line of its parent."""
+    (x0, y0), (x1, y1) = rt["anchorMin"], rt["anchorMax"]
+    px, py = rt["pivot"]
+    x, y = rt["anchoredPosition"]
+    return {"anchorMin": [round(1 - x1, 4), y0], "anchorMax": [round(1 - x0, 4), y1],
+            "pivot": [round(1 - px, 4), py], "anchoredPosition": [round(-x, 2) + 0.0, y]}
+
+
+def _mirror_widgets(o, out):
+    rt = o.components.get("RectTransform")
+    if isinstance(rt, dict):
+        m = mirrored(rt)
+        if any(m[k] != rt[k] for k in m):  # a centred widget is its own mirror image
+            out.append((o.name, m))
+        return
+    for c in o.children:
+        _mirror_widgets(c, out)
+
+
+def mirror_pass(screens):
+    """Adds the left-handed layout of the run's controls to its layer (after anchor_screens)."""
+    for objs in screens.values():
+        for canvas in objs:
+            if canvas.name != MIRROR_LAYER:
+                continue
+            found = []
+            for c in canvas.children:
+                if c.name not in MIRROR_KEEP:
+                    _mirror_widgets(c, found)
+            canvas.add("LeftHandedLayout", {
+                "widgets": [n for n, _ in found],
+                "anchorMin": [m["anchorMin"] for _, m in found],
+                "anchorMax": [m["anchorMax"] for _, m in found],
+                "pivot": [m["pivot"] for _, m in found],
+                "anchoredPosition": [m["anchoredPosition"] for _, m in found],
+            })
     return screens

@@ -142,7 +142,7 @@ def main(argv=None):
     write(os.path.join(levels, "house", "mechanisms.json"), compact=True, data={"objects": [o.json() for o in mech]})
     write(os.path.join(levels, "house", "actors.json"), {"objects": [o.json() for o in actors]})
 
-    screens = anchors.anchor_screens(ui.build_screens())
+    screens = anchors.mirror_pass(anchors.anchor_screens(ui.build_screens()))
     for name, objs in screens.items():
         write(os.path.join(assets, "ui", "%s.json" % name), {"objects": [o.json() for o in objs]})
     write(os.path.join(assets, "ui", "bindings.json"),

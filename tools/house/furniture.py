@@ -1,7 +1,9 @@
 """Furniture and props, each built in its own space: origin on the floor at the middle of its
 footprint, front towards +z. Solid parts sit on the layer that hides the player from the ghost."""
 
-from level import Obj, block, box_collider, mesh_box, mesh_cyl, mesh_sphere, NOT_INTERACT
+import math
+
+from level import Obj, block, box_collider, mesh_box, mesh_cyl, mesh_extrusion, mesh_sphere, NOT_INTERACT
 import mechanisms as M
 
 NI = NOT_INTERACT
@@ -18,23 +20,90 @@ def part(name, c, s, mat, tint=None, solid=False, nav="obstacle", shadows=True, 
                  static=static)
 
 
+def cyl(name, c, r, h, mat, tint=None, rot=(0, 0, 0), segments=10, shadows=False):
+    """A round part standing along y (rot turns it: (90, 0, 0) along z, (0, 0, 90) along x), no collider."""
+    return Obj(name, c, rot=rot).add("MeshRenderer", mesh_cyl(r, h, mat, tint, segments=segments, shadows=shadows))
+
+
+def ball(name, c, r, mat, tint=None, scale=(1, 1, 1), rot=(0, 0, 0), segments=10, shadows=False):
+    """A sphere, squashed by `scale` into a pillow, a cushion or a knob; no collider."""
+    return Obj(name, c, rot=rot, scale=scale).add("MeshRenderer", mesh_sphere(r, mat, tint, segments=segments,
+                                                                              shadows=shadows))
+
+
+def body(name, c, s):
+    """What the player and the ghost bump into, on its own: the picture of a shaped piece can differ."""
+    return Obj(name, c, layer=NI).add("BoxCollider", box_collider(list(s), nav="obstacle"))
+
+
 def legs(o, w, d, h, mat="dark_wood", tint=None, r=0.025, inset=0.05):
+    """Four turned legs: a square block under the top, a round shaft with a bead and a foot. Short
+    legs are bun feet."""
     for i, (x, z) in enumerate(((-w / 2 + inset, -d / 2 + inset), (w / 2 - inset, -d / 2 + inset),
                                 (-w / 2 + inset, d / 2 - inset), (w / 2 - inset, d / 2 - inset))):
-        o.child(part("Koja%d" % i, (x, h / 2, z), (r * 2, h, r * 2), mat, tint, shadows=False))
+        if h < 0.2:
+            o.child(ball("Koja%d" % i, (x, h / 2, z), max(r * 1.4, h / 2), mat, tint, scale=(1, h / max(r * 2.8, h), 1)))
+            continue
+        block_h = min(0.1, h * 0.22)
+        o.child(part("Koja%d" % i, (x, h - block_h / 2, z), (r * 2.2, block_h, r * 2.2), mat, tint, shadows=False))
+        shaft = h - block_h
+        o.child(cyl("Kotas%d" % i, (x, shaft / 2, z), r * 0.8, shaft, mat, tint))
+        o.child(ball("Karoliukas%d" % i, (x, shaft * 0.7, z), r * 1.2, mat, tint, scale=(1, 0.7, 1)))
+        o.child(ball("Peda%d" % i, (x, r * 0.9, z), r * 1.05, mat, tint, scale=(1, 0.85, 1)))
 
 
 # --- bedroom --------------------------------------------------------------------------------------------
 
+def headboard_outline(w, lo, shoulder, crown):
+    """The headboard's panel seen from the front, as an extrusion outline: flat sides up to `shoulder`,
+    an arch up to `crown` in the middle. Points are (x, -y): the piece is turned up by (90, 0, 0)."""
+    pts = [(-w / 2, -lo), (w / 2, -lo), (w / 2, -shoulder)]
+    n = 10
+    for k in range(1, n):
+        t = k / n
+        x = w / 2 - w * t
+        y = shoulder + (crown - shoulder) * math.sin(math.pi * t)
+        pts.append((x, -y))
+    pts.append((-w / 2, -shoulder))
+    return pts
+
+
 def bed(name, w=1.0, l=2.0, blanket="fabric_blue", frame="dark_wood"):
-    """A bed with room under it: the frame's collider starts 0.38 above the floor. Head at -z."""
+    """A bed with room under it: the frame's collider starts 0.38 above the floor. Head at -z. Turned
+    posts with knobs at both ends, an arched headboard, a blanket over the sides, the sheet turned down
+    and soft pillows."""
     o = Obj(name)
     o.child(part("Remas", (0, 0.45, 0), (w, 0.14, l), frame, None, solid=True))
     o.child(part("Ciuzinys", (0, 0.58, 0.02), (w - 0.06, 0.14, l - 0.08), "linen", [1.0, 0.98, 0.94]))
-    o.child(part("Antklode", (0, 0.66, 0.25), (w - 0.02, 0.06, l - 0.55), blanket))
-    o.child(part("Pagalve", (0, 0.69, -l / 2 + 0.28), (w - 0.25, 0.1, 0.35), "linen", [1.0, 1.0, 0.97]))
-    o.child(part("Galvugalis", (0, 0.62, -l / 2 + 0.03), (w + 0.04, 1.24, 0.06), frame, None, solid=True))
-    o.child(part("Kojugalis", (0, 0.4, l / 2 - 0.03), (w + 0.04, 0.8, 0.05), frame, None, solid=True))
+    # the blanket over the top and down both sides, ending short of the footboard
+    bl, bz = l - 0.66, 0.24
+    o.child(part("Antklode", (0, 0.665, bz), (w + 0.02, 0.05, bl), blanket))
+    for i, x in enumerate((-w / 2 - 0.005, w / 2 + 0.005)):
+        o.child(part("AntklodesKrastas%d" % i, (x, 0.56, bz), (0.02, 0.22, bl), blanket, [0.85, 0.85, 0.85],
+                     shadows=False))
+    o.child(cyl("Paklode", (0, 0.69, bz - bl / 2 + 0.03), 0.035, w + 0.03, "linen", [1.0, 1.0, 0.97],
+                rot=(0, 0, 90), segments=12))
+    n = 2 if w >= 1.4 else 1
+    pw = (w - 0.2) / n
+    for i in range(n):
+        x = -w / 2 + 0.1 + pw * (i + 0.5)
+        o.child(ball("Pagalve%s" % (i or ""), (x, 0.7, -l / 2 + 0.3), 0.5, "linen", [1.0, 1.0, 0.97],
+                     scale=(pw - 0.04, 0.15, 0.36), rot=(-8, 0, 0), segments=14))
+    # head and foot: the colliders as flat boards, the pictures shaped
+    o.child(body("Galvugalis", (0, 0.62, -l / 2 + 0.03), (w + 0.04, 1.24, 0.06)))
+    o.child(body("Kojugalis", (0, 0.4, l / 2 - 0.03), (w + 0.04, 0.8, 0.05)))
+    for end, z, top in (("Galvos", -l / 2 + 0.03, 1.3), ("Koju", l / 2 - 0.03, 0.86)):
+        for i, x in enumerate((-w / 2 + 0.01, w / 2 - 0.01)):
+            o.child(cyl("%sStulpelis%d" % (end, i), (x, top / 2, z), 0.04, top, frame, None, shadows=True))
+            o.child(ball("%sBumbulas%d" % (end, i), (x, top + 0.04, z), 0.055, frame))
+            o.child(part("%sZiedas%d" % (end, i), (x, top - 0.08, z), (0.1, 0.03, 0.1), frame, None, shadows=False))
+    panel = Obj("GalvugalioLenta", (0, 0, -l / 2 + 0.012), rot=(90, 0, 0))
+    panel.add("MeshRenderer", mesh_extrusion(headboard_outline(w - 0.06, 0.5, 1.02, 1.2), 0.036, frame, None))
+    o.child(panel)
+    o.child(part("GalvugalioJuosta", (0, 0.86, -l / 2 + 0.042), (w - 0.2, 0.24, 0.012), frame, [0.75, 0.75, 0.75],
+                 shadows=False))
+    o.child(part("KojugalioLenta", (0, 0.6, l / 2 - 0.03), (w - 0.06, 0.34, 0.035), frame, None, shadows=False))
+    o.child(cyl("KojugalioVolas", (0, 0.8, l / 2 - 0.03), 0.03, w - 0.06, frame, rot=(0, 0, 90)))
     legs(o, w, l, 0.38, frame)
     return o
 
@@ -126,11 +195,23 @@ def table(name, w=1.4, d=0.85, h=0.76, mat="dark_wood", tint=None, cloth=None):
 
 
 def chair(name, mat="dark_wood", tint=None, seat="fabric_red"):
+    """A spindle-back chair: turned front legs, back posts running up to knobs, rails and spindles, a
+    padded seat with a rounded front. Only the seat is solid."""
     o = Obj(name)
     o.child(part("Sedyne", (0, 0.45, 0), (0.44, 0.05, 0.44), mat, tint, solid=True, nav="obstacle"))
-    o.child(part("Pagalvele", (0, 0.48, 0.01), (0.4, 0.03, 0.4), seat))
-    o.child(part("Atlosas", (0, 0.72, -0.2), (0.44, 0.5, 0.04), mat, tint))
-    legs(o, 0.44, 0.44, 0.43, mat, tint, r=0.018, inset=0.03)
+    o.child(part("Pagalvele", (0, 0.485, 0.0), (0.4, 0.035, 0.38), seat))
+    o.child(cyl("PagalvelesKrastas", (0, 0.485, 0.19), 0.019, 0.4, seat, rot=(0, 0, 90)))
+    for i, x in enumerate((-0.19, 0.19)):
+        o.child(cyl("KojaPriekine%d" % i, (x, 0.215, 0.19), 0.02, 0.43, mat, tint))
+        o.child(ball("KojosKaroliukas%d" % i, (x, 0.3, 0.19), 0.028, mat, tint, scale=(1, 0.7, 1)))
+        o.child(cyl("Stulpas%d" % i, (x, 0.5, -0.19), 0.022, 1.0, mat, tint))
+        o.child(ball("StulpoBumbulas%d" % i, (x, 1.02, -0.19), 0.032, mat, tint))
+        o.child(part("Skersinis%d" % i, (x, 0.14, 0), (0.02, 0.02, 0.38), mat, tint, shadows=False))
+    o.child(part("SkersinisPriekinis", (0, 0.14, 0.19), (0.36, 0.02, 0.02), mat, tint, shadows=False))
+    o.child(part("Atlosas", (0, 0.92, -0.19), (0.36, 0.1, 0.03), mat, tint))
+    o.child(part("AtlosoApacia", (0, 0.62, -0.19), (0.36, 0.035, 0.025), mat, tint, shadows=False))
+    for i, x in enumerate((-0.1, 0.0, 0.1)):
+        o.child(cyl("Virbas%d" % i, (x, 0.77, -0.19), 0.011, 0.27, mat, tint, segments=8))
     return o
 
 
@@ -145,15 +226,47 @@ def desk(name, interior=None, w=1.3, d=0.65, mat="dark_wood", tint=None):
 
 
 def sofa(name, w=2.1, d=0.9, fabric="fabric_red", tint=None):
+    """A sofa (an armchair when narrow) on turned feet: rolled arms, a rolled back with its own
+    cushions, seat cushions with rounded fronts, and loose pillows against the arms. The colliders stay
+    plain boxes (seat, back, arms)."""
     o = Obj(name)
-    o.child(part("Sedyne", (0, 0.22, 0.05), (w, 0.44, d - 0.1), fabric, tint, solid=True))
-    o.child(part("Atlosas", (0, 0.6, -d / 2 + 0.12), (w, 0.7, 0.24), fabric, tint, solid=True))
-    for x in (-w / 2 + 0.1, w / 2 - 0.1):
-        o.child(part("Porankis", (x, 0.42, 0.05), (0.2, 0.4, d - 0.1), fabric, tint, solid=True))
-    for i in range(3):
-        x = -w / 3 + i * w / 3
-        o.child(part("Pagalve%d" % i, (x, 0.48, 0.08), (w / 3 - 0.12, 0.1, d - 0.3), fabric,
-                     [v * 1.1 for v in (tint or [1, 1, 1])]))
+    t = list(tint or [1, 1, 1])
+    dark, soft = [v * 0.78 for v in t], [v * 1.08 for v in t]
+    o.child(body("Sedyne", (0, 0.22, 0.05), (w, 0.44, d - 0.1)))
+    o.child(body("Atlosas", (0, 0.6, -d / 2 + 0.12), (w, 0.7, 0.24)))
+    for i, x in enumerate((-w / 2 + 0.1, w / 2 - 0.1)):
+        o.child(body("Porankis%d" % i, (x, 0.42, 0.05), (0.2, 0.4, d - 0.1)))
+    aw = 0.2 if w > 1.2 else 0.18
+    iw = w - 2 * aw
+    o.child(part("Pagrindas", (0, 0.19, 0.0), (w - 0.02, 0.2, d - 0.06), fabric, dark))
+    for i, (x, z) in enumerate(((-w / 2 + 0.09, -d / 2 + 0.09), (w / 2 - 0.09, -d / 2 + 0.09),
+                                (-w / 2 + 0.09, d / 2 - 0.09), (w / 2 - 0.09, d / 2 - 0.09))):
+        o.child(cyl("Kojele%d" % i, (x, 0.045, z), 0.032, 0.09, "dark_wood", [0.8, 0.7, 0.6]))
+    # the back: a frame with a roll along its top
+    o.child(part("AtlosoRemas", (0, 0.62, -d / 2 + 0.09), (w - 0.02, 0.66, 0.18), fabric, dark))
+    o.child(cyl("AtlosoVolas", (0, 0.95, -d / 2 + 0.09), 0.09, w - 0.02, fabric, dark, rot=(0, 0, 90), segments=14,
+                shadows=True))
+    # rolled arms, their round ends towards the room
+    for i, x in enumerate((-w / 2 + aw / 2, w / 2 - aw / 2)):
+        o.child(part("Ranktura%d" % i, (x, 0.43, 0.02), (aw, 0.28, d - 0.08), fabric, t))
+        o.child(cyl("RankturosVolas%d" % i, (x, 0.57, 0.03), aw / 2 + 0.02, d - 0.06, fabric, t, rot=(90, 0, 0),
+                    segments=14, shadows=True))
+    n = 3 if iw > 1.2 else (2 if iw > 0.8 else 1)
+    cw = iw / n
+    for i in range(n):
+        x = -iw / 2 + cw * (i + 0.5)
+        o.child(part("Pagalve%d" % i, (x, 0.35, 0.06), (cw - 0.025, 0.13, d - 0.3), fabric, soft))
+        o.child(cyl("PagalvesKrastas%d" % i, (x, 0.35, 0.06 + (d - 0.3) / 2), 0.065, cw - 0.025, fabric, soft,
+                    rot=(0, 0, 90), segments=12))
+        back = Obj("Nugarele%d" % i, (x, 0.63, -d / 2 + 0.27), rot=(-12, 0, 0))
+        back.add("MeshRenderer", mesh_box([cw - 0.03, 0.4, 0.16], fabric, soft, static=True, shadows=False))
+        o.child(back)
+        o.child(cyl("NugarelesVolas%d" % i, (x, 0.83, -d / 2 + 0.23), 0.08, cw - 0.03, fabric, soft, rot=(0, 0, 90),
+                    segments=12))
+    if n > 1:
+        for i, side in enumerate((-1, 1)):
+            o.child(ball("Pagalvele%d" % i, (side * (iw / 2 - 0.17), 0.6, -d / 2 + 0.4), 0.5, "linen",
+                         [0.85, 0.7, 0.42], scale=(0.36, 0.36, 0.12), rot=(-18, side * 18, side * 8), segments=12))
     return o
 
 

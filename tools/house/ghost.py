@@ -26,6 +26,7 @@ HEM_STRIPS = 9
 
 PRESENCE_CLIP = "ghost_presence"
 STING_CLIP = "ghost_sting"
+STEP_CLIP = "footstep_wood2"
 
 
 def _part(name, pos, scale, material, shape="sphere", rot=(0, 0, 0), radius=0.5, size=None, color=None):
@@ -200,4 +201,8 @@ def sounds():
                           "minDistance": 4, "maxDistance": 24})
     s = Obj("EnemySting", (0, HEAD, 0))
     s.add("AudioSource", {"clip": STING_CLIP, "volume": 0.95})
-    return [p, s]
+    # its steps: the wooden floor's step, lower and heavier than the player's (the game plays one a stride)
+    f = Obj("EnemySteps", (0, 0.05, 0))
+    f.add("AudioSource", {"clip": STEP_CLIP, "volume": 0.5, "pitch": 0.7, "spatial": True,
+                          "minDistance": 2, "maxDistance": 18})
+    return [p, s, f]

@@ -13,18 +13,19 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 def launch(name, args):
     """Runs the game with `args` on the offscreen driver and prints one line: the name, the exit code and
     the end of what it said (without the audio library's chatter)."""
-    env = {**os.environ, "SDL_VIDEODRIVER": os.environ.get("SDL_VIDEODRIVER", "offscreen"), "ALSOFT_DRIVERS": "null"}
+    env = {**os.environ, "SDL_VIDEODRIVER": os.environ.get("SDL_VIDEODRIVER", "offscreen"), "ALSOFT_DRIVERS": "null",
+           "LP_NUM_THREADS": os.environ.get("LP_NUM_THREADS", "2")}  # the software renderer, two threads a picture
     r = subprocess.run(args, capture_output=True, text=True, env=env)
     lines = [l for l in (r.stdout + r.stderr).splitlines() if "ALSA" not in l and "AL lib" not in l]
     print(name, r.returncode, " | ".join(lines)[-300:])
 
 
-def main(shots, run):
-    """Takes the pictures named on the command line (all of `shots` when none), `run(app, name, out, tmp)`
-    making each."""
+def main(shots, run, out=os.path.join(ROOT, "docs", "screenshots")):
+    """Takes the pictures named on the command line (all of `shots` when none) into `out` unless --out
+    says otherwise, `run(app, name, out, tmp)` making each."""
     ap = argparse.ArgumentParser()
     ap.add_argument("--app", default=os.path.join(ROOT, "build", "app", "nightlatch"))
-    ap.add_argument("--out", default=os.path.join(ROOT, "docs", "screenshots"))
+    ap.add_argument("--out", default=out)
     ap.add_argument("--jobs", type=int, default=int(os.environ.get("JOBS") or 4))
     ap.add_argument("names", nargs="*")
     a = ap.parse_args()

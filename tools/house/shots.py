@@ -1,13 +1,10 @@
 #!/usr/bin/env python3
-"""Takes pictures of the house and its screens with the game's own renderer.
+"""Views of the house for whoever builds it: each is a small level that includes the house and patches
+where the camera or the player stands, run from a stored launch, optionally driven further by an input
+script. A patched viewpoint is not play, so these views go to build/views, never to docs/screenshots
+(whose pictures all come from tools/house/play_shots.py).
 
-Each shot is a small level that includes the house and patches it (which camera looks from where,
-which UI layers draw, which dialog's widgets show and what they say), run from a stored launch (the
-calibration and the age question done), optionally driven by an input script through the real game.
-Runs on SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise (x11 under Xvfb works too); the
-level patch and the input script are kept beside each picture:
-
-  python3 tools/house/shots.py [--app build-x/app/nightlatch] [--out docs/screenshots] [name ...]
+  python3 tools/house/shots.py [--app build-x/app/nightlatch] [--out build/views] [name ...]
 """
 
 import json
@@ -261,4 +258,4 @@ def run(app, name, out_dir, tmp):
 
 
 if __name__ == "__main__":
-    shot_runner.main(SHOTS, run)
+    shot_runner.main(SHOTS, run, out=os.path.join(ROOT, "build", "views"))

@@ -132,10 +132,23 @@ def fill_inset(o, dx, dy):
     return o
 
 
-def close_button(name, panel_pos, panel_size, on=False, sprite="iconClose"):
+def close_button(name, panel_pos, panel_size, on=False, sprite="iconClose", owner=None, under=()):
+    """A dialog's cross in its top-right corner; it steps aside while one of the panels `under` (dialogs
+    opening over this one, owner's the panel it closes) is shown, so only one cross is ever seen."""
     x = panel_pos[0] + panel_size[0] / 2 - 58
     y = panel_pos[1] + panel_size[1] / 2 - 58
-    return icon_button(name, (x, y), 96, sprite, ICON, on=on)
+    b = icon_button(name, (x, y), 96, sprite, ICON, on=on)
+    return sole_cross(b, list(under), owner) if under else b
+
+
+def sole_cross(b, under, owner=None):
+    return b.add("SoleCloseButton", {"dialogs": under, **({"owner": owner} if owner else {})})
+
+
+# what can open over a menu dialog: the quit question (the back and Home keys) and, over settings, its
+# quality and language dialogs
+OVER_DIALOG = ["DialogQuit"]
+OVER_SETTINGS = ["DialogQuality", "DialogLanguage"] + OVER_DIALOG
 
 
 def toggle(name, pos, bg, check, lab, s, on=False):
@@ -209,7 +222,11 @@ def menu_canvas():
         button(b)
         b.child(image(fill_inset(Obj(name + "Icon"), 24, 24), sprite, ICON, raycast=False, preserveAspect=True))
         c.child(b)
-    c.child(icon_button("ButtonQuit", (1220, 660), 96, "iconClose", DIM))
+    # the quit cross steps aside while a dialog with its own close control is open
+    c.child(sole_cross(icon_button("ButtonQuit", (1220, 660), 96, "iconClose", DIM), [
+        "DialogSettings", "DialogSettingsMore", "DialogKeys", "DialogQuality", "DialogLanguage", "DialogDifficulty",
+        "DialogMoreGames", "DialogRate",
+        "PrizeWheelFonasImage", "DialogWatchAd", "DialogQuit", "AgeDialog", "EuConsentDialog"]))
     # the free-trap offer, shown once an advert has loaded
     ad = ui("ButtonTrapAd", (300, 90), (104, 104))
     image(ad, "iconVideo", AMBER, on=False, preserveAspect=True)
@@ -218,6 +235,8 @@ def menu_canvas():
     c.child(label("TextTrapTitleAd", (300, 170), (110, 44), "+1", 32, AMBER, on=False, bold=True))
 
     c.child(settings_dialog())
+    c.child(settings_more_dialog())
+    c.child(keys_dialog())
     c.child(quality_dialog())
     c.child(language_dialog())
     c.child(difficulty_dialog())
@@ -232,7 +251,7 @@ def settings_dialog():
     pos, size = (W / 2, H / 2), (900, 600)
     g = Obj("SettingsDialog")
     g.child(panel("DialogSettings", pos, size, dim=True))
-    g.child(close_button("ButtonSettingsNo", pos, size))
+    g.child(close_button("ButtonSettingsNo", pos, size, owner="DialogSettings", under=OVER_SETTINGS))
     x0, y0 = pos[0] - size[0] / 2, pos[1] - size[1] / 2
     g.child(icon_button("ButtonSound", (x0 + 130, y0 + 450), 120, "iconSoundOn", ICON, on=False))
     g.child(icon_button("ButtonLanguage", (x0 + 290, y0 + 450), 120, "iconGlobe", ICON, on=False))
@@ -240,7 +259,8 @@ def settings_dialog():
                         on=False))
     g.child(toggle("ToggleDarkMode", (x0 + 290, y0 + 320), "BackgroundDarkMode", "CheckmarkDarkMode",
                    "LabelDarkMode", "Dark mode"))
-    g.child(label("TextQuality", (x0 + 690, y0 + 320), (360, 60), "Quality: ", 26, DIM, "middleLeft", on=False))
+    # the quality in effect just under its button, the way to the second page below them
+    g.child(label("TextQuality", (x0 + 662, y0 + 364), (300, 40), "Quality: ", 24, DIM, on=False))
     # a link left empty in assets/links.json keeps its button hidden, so the privacy policy comes first
     g.child(icon_button("ButtonPrivacyPolicy", (x0 + 130, y0 + 180), 100, "iconShield", ICON, on=False))
     g.child(label("TextPrivacyPolicy", (x0 + 350, y0 + 180), (320, 70), "Privacy policy", 26, DIM, "middleLeft",
@@ -249,6 +269,98 @@ def settings_dialog():
     g.child(icon_button("ButtonTwitter", (x0 + 770, y0 + 180), 100, "circle", [0.2, 0.6, 0.85, 1], on=False))
     g.child(label("TextAppVersion", (x0 + 230, y0 + 60), (400, 50), "", 22, DIM, "middleLeft", on=False))
     g.child(label("TextResolution", (x0 + 660, y0 + 60), (400, 50), "", 22, DIM, "middleRight", on=False))
+    g.child(text_button("ButtonSettingsMore", (x0 + 662, y0 + 282), (300, 96), "TextSettingsMore", "MORE",
+                        color=PANEL2, font=26, on=False))
+    return g
+
+
+# The settings that did not fit on the first page: captions, quality following the frame rate, the
+# left-handed layout, and the way to the keys. The same size and place as the first page, so turning
+# a page keeps everything else where it was.
+SETTINGS_MORE_TOGGLES = [("ToggleCaptions", "Captions", "Sound captions"),
+                         ("ToggleAutoQuality", "AutoQuality", "Quality follows the frame rate"),
+                         ("ToggleLeftHanded", "LeftHanded", "Left-handed")]
+
+
+def page_header(g, prefix, pos, size, title):
+    """A settings page's close cross (top-right), back arrow (top-left) and title between them."""
+    x0, y0 = pos[0] - size[0] / 2, pos[1] - size[1] / 2
+    g.child(close_button("Button%sNo" % prefix, pos, size, owner="Dialog" + prefix, under=OVER_DIALOG))
+    g.child(icon_button("Button%sBack" % prefix, (x0 + 58, y0 + size[1] - 58), 96, "iconArrowLeft", ICON, on=False))
+    g.child(label("Text%sTitle" % prefix, (pos[0], y0 + size[1] - 58), (560, 70), title, 36, AMBER, on=False,
+                  bold=True))
+
+
+def settings_more_dialog():
+    pos, size = (W / 2, H / 2), (900, 600)
+    g = Obj("SettingsMoreDialog")
+    g.child(panel("DialogSettingsMore", pos, size, dim=True))
+    page_header(g, "SettingsMore", pos, size, "More settings")
+    x0, y0 = pos[0] - size[0] / 2, pos[1] - size[1] / 2
+    for i, (name, part, s) in enumerate(SETTINGS_MORE_TOGGLES):
+        g.child(toggle(name, (x0 + 290, y0 + 410 - i * 125), "Background" + part, "Checkmark" + part,
+                       "Label" + part, s))
+    g.child(text_button("ButtonKeys", (x0 + 700, y0 + 285), (300, 104), "TextKeys", "KEYS", on=False))
+    return g
+
+
+# The keys page: one row an action, its keyboard key and its gamepad button, each a button that waits
+# for the next key (or pad button) pressed; a message line for what was refused; a reset to defaults.
+# The rows match the game's list of actions (game/ui/ActionKeys.h) in order.
+KEY_ROWS = ["Walk forward", "Walk back", "Walk left", "Walk right", "Look up", "Look down", "Look left",
+            "Look right", "Open", "Hide", "Crouch", "Set trap", "Pause"]
+KEY_ROW_HEIGHT = 108
+
+
+def keys_dialog():
+    pos, size = (W / 2, H / 2), (1000, 620)  # no taller than the shortest canvas (19.5:9 phones)
+    g = Obj("KeysDialog")
+    g.child(panel("DialogKeys", pos, size, dim=True))
+    page_header(g, "Keys", pos, size, "Keys")
+    x0, y0 = pos[0] - size[0] / 2, pos[1] - size[1] / 2
+    view_x, view_w = x0 + 20, 870
+    key_x, pad_x = 460, 710  # column centres inside the list
+    list_y, list_h = y0 + 112, 360  # the list's bottom and height
+    g.child(label("TextKeysKeyboard", (view_x + 10 + key_x, y0 + 500), (230, 44), "Keyboard", 24, DIM, on=False,
+                  bold=True))
+    g.child(label("TextKeysGamepad", (view_x + 10 + pad_x, y0 + 500), (230, 44), "Gamepad", 24, DIM, on=False,
+                  bold=True))
+    view = ui("ScrollViewKeys", (view_x + view_w / 2, list_y + list_h / 2), (view_w, list_h))
+    image(view, "rounded", [0.04, 0.035, 0.03, 0.9], "sliced", on=False)
+    view.add("ScrollRect", {"content": "KeysContent", "viewport": "ViewportKeys", "horizontal": False,
+                            "vertical": True, "verticalScrollbar": "Scrollbar VerticalKeys"})
+    port = fill_inset(Obj("ViewportKeys"), 10, 10)
+    image(port, "", [0, 0, 0, 0.01], on=False)
+    port.add("RectMask")
+    content = Obj("KeysContent")
+    content.add("RectTransform", {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                                  "anchoredPosition": [0, 0], "sizeDelta": [0, len(KEY_ROWS) * KEY_ROW_HEIGHT + 8]})
+    for i, s in enumerate(KEY_ROWS):
+        y = -8 - i * KEY_ROW_HEIGHT - KEY_ROW_HEIGHT / 2
+        content.child(text(rect(Obj("TextKeyAction%d" % i), (180, y), (320, 70), anchor=(0, 1)), s, 28, INK,
+                           "middleLeft", on=False, min_size=16))
+        for prefix, x in (("Key", key_x), ("Pad", pad_x)):
+            b = rect(Obj("Button%s%d" % (prefix, i)), (x, y), (230, 96), anchor=(0, 1))
+            image(b, "pill", PANEL2, "sliced", on=False)
+            button(b, on=False)
+            b.child(text(fill_inset(Obj("Text%s%d" % (prefix, i)), 12, 4), "", 26, INK, bold=True, on=False,
+                         min_size=14))
+            content.child(b)
+    port.child(content)
+    view.child(port)
+    g.child(view)
+    bar = ui("Scrollbar VerticalKeys", (view_x + view_w + 30, list_y + list_h / 2), (30, list_h))
+    image(bar, "pill", PANEL2, "sliced", on=False)
+    bar.add("Scrollbar", {"direction": "bottomToTop", "size": 0.3, "handleRect": "HandleKeys",
+                          "interactable": False, "enabled": False})
+    handle = rect(Obj("HandleKeys"), (0, 0), (0, 0), anchor=(0, 0), anchor_max=(1, 1))
+    image(handle, "pill", DIM, "sliced", on=False)
+    bar.child(handle)
+    g.child(bar)
+    g.child(text_button("ButtonKeysReset", (x0 + 160, y0 + 54), (260, 96), "TextKeysReset", "RESET",
+                        color=PANEL2, font=24, on=False))
+    g.child(label("TextKeysMessage", (x0 + 630, y0 + 54), (680, 70), "", 24, AMBER, on=False, bold=True,
+                  min_size=14))
     return g
 
 
@@ -256,7 +368,7 @@ def quality_dialog():
     pos, size = (W / 2, H / 2), (820, 560)
     g = Obj("QualityDialog")
     g.child(panel("DialogQuality", pos, size, dim=True))
-    g.child(close_button("ButtonQualityNo", pos, size))
+    g.child(close_button("ButtonQualityNo", pos, size, owner="DialogQuality", under=OVER_DIALOG))
     for i, (b, t, s) in enumerate(QUALITY):
         col, row = i % 2, i // 2
         x = pos[0] - 190 + col * 380
@@ -269,7 +381,7 @@ def language_dialog():
     pos, size = (W / 2, H / 2), (940, 580)
     g = Obj("LanguageDialog")
     g.child(panel("DialogLanguage", pos, size, dim=True))
-    g.child(close_button("ButtonLanguageNo", pos, size))
+    g.child(close_button("ButtonLanguageNo", pos, size, owner="DialogLanguage", under=OVER_DIALOG))
     for i, (b, t, s) in enumerate(LANGUAGES):
         col, row = i % 3, i // 3
         x = pos[0] - 290 + col * 290
@@ -282,7 +394,7 @@ def difficulty_dialog():
     pos, size = (W / 2, H / 2), (940, 640)
     g = Obj("DifficultyDialog")
     g.child(panel("DialogDifficulty", pos, size, dim=True))
-    g.child(close_button("ButtonDifficultyNo", pos, size))
+    g.child(close_button("ButtonDifficultyNo", pos, size, owner="DialogDifficulty", under=OVER_DIALOG))
     g.child(label("DifficultyHeaderText", (pos[0], pos[1] + 245), (600, 70), "Difficulty", 42, AMBER, on=False,
                   bold=True))
     for i, (b, t, s) in enumerate(DIFFICULTY):
@@ -299,7 +411,7 @@ def more_games_dialog():
     pos, size = (W / 2, H / 2), (900, 620)
     g = Obj("MoreGamesDialog")
     g.child(panel("DialogMoreGames", pos, size, dim=True))
-    g.child(close_button("ButtonMoreGamesNo", pos, size))
+    g.child(close_button("ButtonMoreGamesNo", pos, size, owner="DialogMoreGames", under=OVER_DIALOG))
     view = ui("ScrollViewMoreGames", (pos[0] - 20, pos[1] - 30), (720, 500))
     image(view, "rounded", [0.04, 0.035, 0.03, 0.9], "sliced", on=False)
     view.add("ScrollRect", {"content": "MoreGamesContent", "viewport": "ViewportMoreGames", "horizontal": False,
@@ -546,8 +658,31 @@ def gameplay_canvas():
                    "CheckmarkDarkModeInGame", "LabelDarkModeInGame", "Dark mode"))
     s.child(icon_button("ButtonCancelSensitivity", (pos[0] + 300, pos[1] - 150), 110, "iconCheck", AMBER, on=False))
     c.child(s)
+    c.child(caption_widgets())
     c.child(fullscreen("FadeImage", BLACK))
     return c
+
+
+CAPTION_ROWS = 3
+
+
+def caption_widgets():
+    """The stack of sound captions under the information line, held to the top centre: each row a dark
+    band with an arrow towards the sound (the game turns it) and the caption, newest on top. Narrow
+    enough to keep clear of the pause and settings buttons on the squarest screen, and short enough to end
+    above the unlock and trap buttons on the widest (where the canvas is lowest)."""
+    width, row, gap, top = 520, 34, 4, 148
+    height = CAPTION_ROWS * (row + gap)
+    stack = rect(Obj("CaptionStack"), (0, -top), (width, height), anchor=(0.5, 1), pivot=(0.5, 1))
+    for i in range(CAPTION_ROWS):
+        y = height - row / 2 - i * (row + gap)
+        stack.child(image(rect(Obj("CaptionRow%d" % i), (width / 2, y), (width, row)), "pill",
+                          [0.02, 0.015, 0.02, 0.6], "sliced", on=False, raycast=False))
+        stack.child(image(rect(Obj("CaptionArrow%d" % i), (26, y), (30, 30)), "iconArrowUp", AMBER, on=False,
+                          raycast=False, preserveAspect=True))
+        stack.child(outlined(text(rect(Obj("CaptionText%d" % i), (width / 2 + 22, y), (width - 70, row)), "", 24,
+                                  INK, "middleLeft", bold=True, on=False)))
+    return stack
 
 
 # --- the keypad, the tasks and the end screens -----------------------------------------------------------
@@ -600,24 +735,47 @@ def task_canvas():
 def success_canvas():
     c = canvas("CanvasSuccess", 50, False)
     c.child(fullscreen("FadeImageSucess", [0, 0, 0, 0]))
-    pos, size = (W / 2, H / 2), (820, 560)
+    # left of centre, with the splits column beside it
+    pos, size = (W / 2 - 190, H / 2), (680, 560)
     c.child(image(ui("PergalesPanele", pos, size), "rounded", PANEL, "sliced"))
     c.child(image(ui("PergalesIkona", (pos[0], pos[1] + 200), (120, 120)), "iconKey", AMBER, raycast=False,
                   preserveAspect=True))
     c.child(label("TextTimeHeader", (pos[0], pos[1] + 110), (600, 70), "Time", 44, AMBER, bold=True))
-    c.child(image(ui("LaikoJuosta", (pos[0], pos[1] + 20), (640, 40)), "pill", PANEL2, "sliced", raycast=False))
-    c.child(image(ui("ImageTimeCurrent", (pos[0], pos[1] + 20), (640, 40)), "pill", AMBER, "filled", raycast=False,
+    c.child(image(ui("LaikoJuosta", (pos[0], pos[1] + 20), (560, 40)), "pill", PANEL2, "sliced", raycast=False))
+    c.child(image(ui("ImageTimeCurrent", (pos[0], pos[1] + 20), (560, 40)), "pill", AMBER, "filled", raycast=False,
                   fillMethod="horizontal", fillOrigin=0, fillAmount=1))
     c.child(label("TextTime", (pos[0], pos[1] - 50), (400, 90), "00:00", 70, INK, bold=True))
-    c.child(image(ui("GeriausiasIkona", (pos[0] - 290, pos[1] - 140), (56, 56)), "iconStar", AMBER, raycast=False,
+    c.child(image(ui("GeriausiasIkona", (pos[0] - 250, pos[1] - 140), (56, 56)), "iconStar", AMBER, raycast=False,
                   preserveAspect=True))
-    c.child(image(ui("GeriausioJuosta", (pos[0] + 20, pos[1] - 140), (520, 26)), "pill", PANEL2, "sliced",
+    c.child(image(ui("GeriausioJuosta", (pos[0] + 20, pos[1] - 140), (440, 26)), "pill", PANEL2, "sliced",
                   raycast=False))
-    c.child(image(ui("ImageTimeBest", (pos[0] + 20, pos[1] - 140), (520, 26)), "pill", [0.85, 0.6, 0.3, 1],
+    c.child(image(ui("ImageTimeBest", (pos[0] + 20, pos[1] - 140), (440, 26)), "pill", [0.85, 0.6, 0.3, 1],
                   "filled", raycast=False, fillMethod="horizontal", fillOrigin=0, fillAmount=0))
     c.child(label("TextBestTime", (pos[0], pos[1] - 200), (400, 60), "", 34, DIM, bold=True))
-    c.child(icon_button("ButtonSuccessMenu", (pos[0] + 330, pos[1] - 215), 104, "iconMenu", ICON))
+    c.child(icon_button("ButtonSuccessMenu", (pos[0] + 270, pos[1] - 215), 104, "iconMenu", ICON))
+    c.child(splits_widgets())
     return c
+
+
+SPLIT_STEPS = ["splitNote", "splitSafe", "splitKey", "splitKeyDoor", "splitLockpick", "splitGate"]
+
+
+def splits_widgets():
+    """This run's time at each step of the chain beside the best run's at the same difficulty, in a
+    column to the right of the success panel (which the splits make room for by sitting to the left:
+    see success_canvas). Rows are written by the game at the end of a run."""
+    g = Obj("Splits")
+    x, y, w, h = W / 2 + 370, H / 2, 360, 560
+    g.child(image(ui("SplitsPanel", (x, y), (w, h)), "rounded", PANEL, "sliced", raycast=False))
+    g.child(label("TextSplitsHeader", (x, y + h / 2 - 50), (w - 40, 56), "Splits", 34, AMBER, bold=True))
+    g.child(label("TextSplitsThisRun", (x + 40, y + h / 2 - 105), (100, 40), "Run", 22, DIM, bold=True))
+    g.child(label("TextSplitsBest", (x + 130, y + h / 2 - 105), (100, 40), "Best", 22, DIM, bold=True))
+    for i in range(len(SPLIT_STEPS)):
+        ry = y + h / 2 - 160 - i * 62
+        g.child(label("TextSplitName%d" % i, (x - 85, ry), (170, 54), "", 24, INK, "middleLeft", min_size=12))
+        g.child(label("TextSplitTime%d" % i, (x + 40, ry), (100, 54), "--:--", 26, INK, bold=True))
+        g.child(label("TextSplitBest%d" % i, (x + 130, ry), (100, 54), "--:--", 26, DIM, bold=True))
+    return g
 
 
 def fail_canvas():
@@ -672,6 +830,11 @@ CLICKS = {
     "ButtonBatterySaver": "GameplayControls.ShowQuality", "ButtonLanguage": "GameplayControls.ShowDialogTranslate",
     "ButtonFb": "GameplayControls.OnFbClick", "ButtonTwitter": "GameplayControls.OnTwitterClick",
     "ButtonPrivacyPolicy": "GameplayControls.OnClickPrivacyPolicy",
+    "ButtonSettingsMore": "GameplayControls.ShowSettingsMore",
+    "ButtonSettingsMoreNo": "GameplayControls.HideDialogSettings",
+    "ButtonSettingsMoreBack": "GameplayControls.HideSettingsMore",
+    "ButtonKeys": "GameplayControls.ShowDialogKeys", "ButtonKeysNo": "GameplayControls.HideDialogSettings",
+    "ButtonKeysBack": "GameplayControls.HideDialogKeys", "ButtonKeysReset": "GameplayControls.OnClickResetKeys",
     "ButtonQualityNo": "GameplayControls.HideQuality",
     "ButtonFastest": "GameplayControls.SetQualityFastest", "ButtonFast": "GameplayControls.SetQualityFast",
     "ButtonSimple": "GameplayControls.SetQualitySimple", "ButtonGood": "GameplayControls.SetQualityGood",
@@ -725,6 +888,9 @@ HOLDS = {
 TOGGLES = {
     "ToggleDarkMode": "GameplayControls.OnClickDarkMode",
     "ToggleDarkModeInGame": "GameplayControls.OnClickDarkModeInGame",
+    "ToggleCaptions": "GameplayControls.OnClickCaptions",
+    "ToggleAutoQuality": "GameplayControls.OnClickAutoQuality",
+    "ToggleLeftHanded": "GameplayControls.OnClickLeftHanded",
 }
 
 
@@ -740,4 +906,10 @@ def bindings():
         out[name] = {"components": {"Button": {"onPress": [_call(press)], "onRelease": [_call(release)]}}}
     for name, call in TOGGLES.items():
         out[name] = {"components": {"Toggle": {"onValueChanged": [_call(call)]}}}
+    # each row of the keys page tells the handler which action it is
+    for i in range(len(KEY_ROWS)):
+        out["ButtonKey%d" % i] = {"components": {"Button": {"onClick": [_call("GameplayControls.OnClickBindKey",
+                                                                                arg=i)]}}}
+        out["ButtonPad%d" % i] = {"components": {"Button": {"onClick": [_call("GameplayControls.OnClickBindPad",
+                                                                                arg=i)]}}}
     return out

@@ -42,6 +42,26 @@ void ScriptedInput::PressKey(Key k) {
   later_.push_back(KeyEvent(InputEvent::Type::KeyUp, k));
 }
 
+namespace {
+InputEvent ControlEvent(InputEvent::Type t, const std::string& control) {
+  InputEvent e;
+  e.type = t;
+  e.key = Key::Count;
+  e.control = control;
+  // The fixed keys come with their key, as from a keyboard.
+  if (control == "Escape" || control == "Pad Back") e.key = Key::Back;
+  if (control == "Return") e.key = Key::Enter;
+  return e;
+}
+}  // namespace
+
+void ScriptedInput::ControlDown(const std::string& c) { queue_.push_back(ControlEvent(InputEvent::Type::KeyDown, c)); }
+void ScriptedInput::ControlUp(const std::string& c) { queue_.push_back(ControlEvent(InputEvent::Type::KeyUp, c)); }
+void ScriptedInput::PressControl(const std::string& c) {
+  queue_.push_back(ControlEvent(InputEvent::Type::KeyDown, c));
+  later_.push_back(ControlEvent(InputEvent::Type::KeyUp, c));
+}
+
 void ScriptedInput::Type(const std::string& utf8) {
   InputEvent e;
   e.type = InputEvent::Type::Text;

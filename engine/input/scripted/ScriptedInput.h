@@ -29,6 +29,10 @@ class ScriptedInput : public InputBackend {
   void KeyDown(Key k);
   void KeyUp(Key k);
   void PressKey(Key k);  // down at the next poll, up at the one after
+  // A physical key or pad button by its binding name ("W", "Pad A"), as the SDL backend reports it.
+  void ControlDown(const std::string& control);
+  void ControlUp(const std::string& control);
+  void PressControl(const std::string& control);
   void Type(const std::string& utf8);
   void Hover(Vec2 position);
   void Scroll(float clicks);

@@ -8,7 +8,8 @@ namespace nl {
 
 namespace {
 
-std::optional<Key> KeyOf(SDL_Scancode sc, bool textInput) {
+// The fixed keys; every other key is only a control, bound to an action by the game.
+std::optional<Key> KeyOf(SDL_Scancode sc) {
   switch (sc) {
     case SDL_SCANCODE_ESCAPE:
     case SDL_SCANCODE_AC_BACK: return Key::Back;
@@ -17,23 +18,30 @@ std::optional<Key> KeyOf(SDL_Scancode sc, bool textInput) {
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER: return Key::Enter;
     case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-    case SDL_SCANCODE_UP: return Key::Up;
-    case SDL_SCANCODE_DOWN: return Key::Down;
-    case SDL_SCANCODE_LEFT: return Key::Left;
-    case SDL_SCANCODE_RIGHT: return Key::Right;
-    case SDL_SCANCODE_LCTRL: return Key::Crouch;
     case SDL_SCANCODE_F3: return Key::Stats;
-    default: break;
-  }
-  if (textInput) return std::nullopt;  // letters belong to the focused input field
-  switch (sc) {
-    case SDL_SCANCODE_W: return Key::Up;
-    case SDL_SCANCODE_S: return Key::Down;
-    case SDL_SCANCODE_A: return Key::Left;
-    case SDL_SCANCODE_D: return Key::Right;
-    case SDL_SCANCODE_E: return Key::Action;
-    case SDL_SCANCODE_C: return Key::Crouch;
     default: return std::nullopt;
+  }
+}
+
+// Gamepad buttons by the names the bindings use.
+const char* PadButtonName(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return "Pad A";  // south
+    case SDL_CONTROLLER_BUTTON_B: return "Pad B";  // east
+    case SDL_CONTROLLER_BUTTON_X: return "Pad X";
+    case SDL_CONTROLLER_BUTTON_Y: return "Pad Y";
+    case SDL_CONTROLLER_BUTTON_BACK: return "Pad Back";
+    case SDL_CONTROLLER_BUTTON_GUIDE: return "Pad Guide";
+    case SDL_CONTROLLER_BUTTON_START: return "Pad Start";
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return "Pad L3";
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return "Pad R3";
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "Pad LB";
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "Pad RB";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return "Pad Up";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "Pad Down";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "Pad Left";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "Pad Right";
+    default: return nullptr;
   }
 }
 
@@ -140,11 +148,14 @@ void SdlInputBackend::HandleEvent(const SDL_Event& ev) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       if (ev.key.repeat) break;
-      auto key = KeyOf(ev.key.keysym.scancode, textInput_ && ev.type == SDL_KEYDOWN);
-      if (!key) break;
+      const auto key = KeyOf(ev.key.keysym.scancode);
+      // While a field is focused, the keys it types belong to it; releases always pass, so nothing sticks.
+      const bool typing = textInput_ && ev.type == SDL_KEYDOWN;
+      if (typing && !key) break;
       InputEvent e;
       e.type = ev.type == SDL_KEYDOWN ? T::KeyDown : T::KeyUp;
-      e.key = *key;
+      e.key = key.value_or(Key::Count);
+      if (const char* name = SDL_GetScancodeName(ev.key.keysym.scancode); name && *name) e.control = name;
       Push(e);
       break;
     }
@@ -208,21 +219,12 @@ void SdlInputBackend::HandleEvent(const SDL_Event& ev) {
     }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
-      std::optional<Key> key;
-      switch (ev.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_A: key = Key::Action; break;  // south
-        case SDL_CONTROLLER_BUTTON_B: key = Key::Crouch; break;  // east
-        case SDL_CONTROLLER_BUTTON_BACK: key = Key::Back; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: key = Key::Up; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: key = Key::Down; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: key = Key::Left; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: key = Key::Right; break;
-        default: break;
-      }
-      if (!key) break;
+      const char* name = PadButtonName(ev.cbutton.button);
+      if (!name) break;
       InputEvent e;
       e.type = ev.type == SDL_CONTROLLERBUTTONDOWN ? T::KeyDown : T::KeyUp;
-      e.key = *key;
+      e.key = ev.cbutton.button == SDL_CONTROLLER_BUTTON_BACK ? Key::Back : Key::Count;
+      e.control = name;
       Push(e);
       break;
     }

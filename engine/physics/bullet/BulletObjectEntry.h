@@ -58,6 +58,7 @@ struct ObjectEntry {
   int moverCount = 0;
   int characterCount = 0;
   bool dirty = true;
+  bool queued = false;  // in the world's list of entries to look at
   WorldPose pose;  // as last pushed to or read from the world
   uint32_t poseVersion = 0;  // the transform's Version() that `pose` was computed at, 0: unknown
   int layer = 0;

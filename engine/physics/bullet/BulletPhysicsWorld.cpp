@@ -28,14 +28,26 @@ BulletPhysicsWorld::BulletPhysicsWorld(Scene& scene, PhysicsWorld& front) : scen
   // Static geometry is placed by hand (updateSingleAabb) when it moves; only awake bodies need a
   // refresh every step.
   world_->setForceUpdateAllAabbs(false);
+  world_->getPairCache()->setOverlapFilterCallback(&pairFilter_);
   for (uint32_t& row : collisionMatrix_) row = 0xffffffffu;
   querySphereObject_.setCollisionShape(&querySphere_);
 }
 
 BulletPhysicsWorld::~BulletPhysicsWorld() { DetachAll(); }
 
+bool BulletPhysicsWorld::MovingPairsOnly::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+  // Bullet's own test first: the layer groups and masks.
+  if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+    return false;
+  const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+  const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+  return !oa->isStaticOrKinematicObject() || !ob->isStaticOrKinematicObject();
+}
+
 void BulletPhysicsWorld::DetachAll() {
   for (ObjectEntry* e : order_) {
+    // The objects may be gone already when the scene shuts down: only a live one is told.
+    if (SceneObject* o = scene_.Resolve(e->handle); o && o->Watcher() == this) o->SetWatcher(nullptr);
     RemoveFromWorld(*e);
     for (ColliderProxy* p : e->colliders) {
       p->collider->link_.Reset();
@@ -49,6 +61,8 @@ void BulletPhysicsWorld::DetachAll() {
     }
   }
   order_.clear();
+  movers_.clear();
+  queued_.clear();
   entries_.clear();
   pairs_.clear();
 }
@@ -62,13 +76,37 @@ ObjectEntry& BulletPhysicsWorld::EntryFor(SceneObject& o) {
   ObjectEntry& ref = *e;
   entries_.emplace(&o, std::move(e));
   order_.push_back(&ref);
+  o.SetWatcher(this);
+  moversStale_ = true;
+  Queue(ref);
   return ref;
+}
+
+void BulletPhysicsWorld::Queue(ObjectEntry& e) {
+  if (e.queued) return;
+  e.queued = true;
+  queued_.push_back(&e);
+}
+
+void BulletPhysicsWorld::MarkDirty(ObjectEntry& e) {
+  e.dirty = true;
+  anyDirty_ = true;
+  moversStale_ = true;  // a body or a capsule may have come or gone
+  Queue(e);
+}
+
+void BulletPhysicsWorld::ObjectChanged(SceneObject& o) {
+  auto it = entries_.find(&o);
+  if (it != entries_.end()) Queue(*it->second);
 }
 
 void BulletPhysicsWorld::ReleaseEntryIfEmpty(ObjectEntry& e) {
   if (!e.colliders.empty() || e.bodyProxy || e.moverCount > 0) return;
   RemoveFromWorld(e);
   order_.erase(std::remove(order_.begin(), order_.end(), &e), order_.end());
+  if (e.queued) queued_.erase(std::remove(queued_.begin(), queued_.end(), &e), queued_.end());
+  movers_.erase(std::remove(movers_.begin(), movers_.end(), &e), movers_.end());
+  if (e.object->Watcher() == this) e.object->SetWatcher(nullptr);
   entries_.erase(e.object);
 }
 
@@ -99,8 +137,7 @@ void BulletPhysicsWorld::Register(Collider& c) {
   e.colliders.push_back(p);
   c.link_.state = p;
   c.link_.owner = &front_;
-  e.dirty = true;
-  anyDirty_ = true;
+  MarkDirty(e);
 }
 
 void BulletPhysicsWorld::Unregister(Collider& c, bool report) {
@@ -115,8 +152,7 @@ void BulletPhysicsWorld::Unregister(Collider& c, bool report) {
   if (p->character) --e.characterCount;
   delete p;
   c.link_.Reset();
-  e.dirty = true;
-  anyDirty_ = true;
+  MarkDirty(e);
   ReleaseEntryIfEmpty(e);
   Deliver(events);
 }
@@ -129,8 +165,7 @@ void BulletPhysicsWorld::Register(Rigidbody& rb) {
   rb.link_.state = e.bodyProxy;
   rb.link_.owner = &front_;
   RemoveFromWorld(e);
-  e.dirty = true;
-  anyDirty_ = true;
+  MarkDirty(e);
 }
 
 void BulletPhysicsWorld::Unregister(Rigidbody& rb) {
@@ -141,17 +176,20 @@ void BulletPhysicsWorld::Unregister(Rigidbody& rb) {
   delete bp;
   e.bodyProxy = nullptr;
   rb.link_.Reset();
-  e.dirty = true;
-  anyDirty_ = true;
+  MarkDirty(e);
   ReleaseEntryIfEmpty(e);
 }
 
-void BulletPhysicsWorld::AddMover(SceneObject& o) { ++EntryFor(o).moverCount; }
+void BulletPhysicsWorld::AddMover(SceneObject& o) {
+  ++EntryFor(o).moverCount;
+  moversStale_ = true;
+}
 
 void BulletPhysicsWorld::RemoveMover(SceneObject& o) {
   auto it = entries_.find(&o);
   if (it == entries_.end() || it->second->moverCount == 0) return;
   --it->second->moverCount;
+  moversStale_ = true;
   ReleaseEntryIfEmpty(*it->second);
 }
 
@@ -196,34 +234,47 @@ void BulletPhysicsWorld::PushPose(ObjectEntry& e, const WorldPose& pose, bool te
 void BulletPhysicsWorld::SyncDirty() {
   if (!anyDirty_) return;
   anyDirty_ = false;
-  for (ObjectEntry* e : order_)
-    if (e->dirty) Rebuild(*e);
+  for (size_t i = 0; i < queued_.size(); ++i)
+    if (queued_[i]->dirty) Rebuild(*queued_[i]);
+}
+
+void BulletPhysicsWorld::Check(ObjectEntry& e) {
+  // An unchanged transform keeps the pose last pushed or read back.
+  const uint32_t version = e.object->GetTransform().Version();
+  WorldPose pose = version == e.poseVersion ? e.pose : ComputeWorldPose(*e.object);
+  bool rebuild = e.dirty || e.layer != e.object->Layer() || BodySettingsChanged(e);
+  for (size_t k = 0; !rebuild && k < e.colliders.size(); ++k) rebuild = ShapeChanged(*e.colliders[k], pose);
+  if (rebuild) Rebuild(e);
+  else if (!(pose == e.pose)) PushPose(e, pose, true);
+  e.poseVersion = e.pose == pose ? version : 0;
 }
 
 void BulletPhysicsWorld::SyncEntries() {
-  // The entries' objects and components are scattered over the heap: fetch a few entries ahead.
-  constexpr size_t kAhead = 4;
-  for (size_t i = 0; i < order_.size(); ++i) {
-    if (i + kAhead < order_.size()) {
-      const ObjectEntry* next = order_[i + kAhead];
-      __builtin_prefetch(next->object);
-      if (!next->colliders.empty()) __builtin_prefetch(next->colliders.front()->collider);
-    }
-    ObjectEntry* e = order_[i];
-    // Most of the house never moves: an unchanged transform keeps the pose last pushed or read back.
-    const uint32_t version = e->object->GetTransform().Version();
-    WorldPose pose = version == e->poseVersion ? e->pose : ComputeWorldPose(*e->object);
-    bool rebuild = e->dirty || e->layer != e->object->Layer() || BodySettingsChanged(*e);
-    for (size_t k = 0; !rebuild && k < e->colliders.size(); ++k) rebuild = ShapeChanged(*e->colliders[k], pose);
-    if (rebuild) Rebuild(*e);
-    else if (!(pose == e->pose)) PushPose(*e, pose, true);
-    e->poseVersion = e->pose == pose ? version : 0;
+  // Most of the house never moves: only the entries that move by themselves (bodies, movers, capsules)
+  // are checked every step, the rest when their object tells us it changed (ObjectChanged) or they
+  // were marked dirty. So thousands of walls cost nothing per step.
+  if (moversStale_) {
+    movers_.clear();
+    for (ObjectEntry* e : order_)
+      if (e->IsMover()) movers_.push_back(e);
+    moversStale_ = false;
   }
+  for (ObjectEntry* e : movers_) {
+    Check(*e);
+    e->queued = false;  // checked now: not again below
+  }
+  checking_.swap(queued_);
+  for (ObjectEntry* e : checking_) {
+    if (!e->queued) continue;  // a mover, checked above
+    e->queued = false;
+    Check(*e);
+  }
+  checking_.clear();
   anyDirty_ = false;
 }
 
 void BulletPhysicsWorld::ReadBack() {
-  for (ObjectEntry* e : order_) {
+  for (ObjectEntry* e : movers_) {
     if (!e->body || e->builtKinematic || !e->body->isActive()) continue;
     const btTransform& t = e->body->getWorldTransform();
     Transform& tr = e->object->GetTransform();
@@ -254,8 +305,7 @@ void BulletPhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
   };
   set(a, b);
   set(b, a);
-  for (ObjectEntry* e : order_) e->dirty = true;
-  anyDirty_ = true;
+  for (ObjectEntry* e : order_) MarkDirty(*e);
 }
 
 }  // namespace nl

@@ -20,6 +20,7 @@
 #include "engine/physics/PhysicsBackend.h"
 #include "engine/core/Math.h"
 #include "engine/core/ObjectHandle.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/bullet/BulletObjectEntry.h"
 #include "engine/physics/bullet/BulletPose.h"
@@ -35,7 +36,7 @@ class Scene;
 class SceneObject;
 struct ObjectEntry;
 
-class BulletPhysicsWorld : public PhysicsBackend {
+class BulletPhysicsWorld : public PhysicsBackend, private ObjectWatcher {
  public:
   BulletPhysicsWorld(Scene& scene, PhysicsWorld& front);
   ~BulletPhysicsWorld() override;
@@ -93,6 +94,11 @@ class BulletPhysicsWorld : public PhysicsBackend {
   };
 
   ObjectEntry& EntryFor(SceneObject& o);
+  // An entry to look at before the next step or query (it moved, changed layer, or was marked dirty).
+  void Queue(ObjectEntry& e);
+  void MarkDirty(ObjectEntry& e);
+  void ObjectChanged(SceneObject& o) override;
+  void Check(ObjectEntry& e);  // rebuilds or places the entry again if anything changed
   void ReleaseEntryIfEmpty(ObjectEntry& e);
   void RemoveFromWorld(ObjectEntry& e);
   void Rebuild(ObjectEntry& e);
@@ -113,8 +119,16 @@ class BulletPhysicsWorld : public PhysicsBackend {
   btRigidBody* BodyOf(const Rigidbody& rb) const;
   void FilterFor(const ColliderProxy& p, int layer, int& group, int& mask) const;
 
+  // Keeps pairs of objects that never move by themselves out of the broadphase's pair cache: only
+  // bodies that Bullet moves need contacts solved (triggers, capsules and queries ask the broadphase
+  // directly), and the house's touching walls and shelves made thousands of pairs visited every step.
+  struct MovingPairsOnly : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+  };
+
   Scene& scene_;
   PhysicsWorld& front_;
+  MovingPairsOnly pairFilter_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;
@@ -123,6 +137,11 @@ class BulletPhysicsWorld : public PhysicsBackend {
 
   std::unordered_map<SceneObject*, std::unique_ptr<ObjectEntry>> entries_;
   std::vector<ObjectEntry*> order_;  // entries in creation order, for stable iteration
+  // Entries with a body, a mover or a character capsule: checked before every step (their fields and
+  // settings change as they are used). The others are looked at only when queued.
+  std::vector<ObjectEntry*> movers_;
+  bool moversStale_ = true;
+  std::vector<ObjectEntry*> queued_, checking_;
   bool anyDirty_ = false;
   uint64_t nextId_ = 1;
   std::vector<PairRecord> pairs_;  // sorted by (a, b)

@@ -62,8 +62,7 @@ void Notify(SceneObject& receiver, Collider& other, bool enter) {
 void BulletPhysicsWorld::UpdateTriggers() {
   scratchPairs_.clear();
   std::vector<ColliderProxy*> found;
-  for (ObjectEntry* e : order_) {
-    if (!e->IsMover()) continue;
+  for (ObjectEntry* e : movers_) {
     for (ColliderProxy* p : e->colliders) {
       if (!p->object) continue;
       found.clear();

@@ -17,6 +17,13 @@
 
 namespace nl {
 
+// A browser build has no threads: there each pattern is made when first uploaded.
+#ifdef __EMSCRIPTEN__
+constexpr auto kPatternLaunch = std::launch::deferred;
+#else
+constexpr auto kPatternLaunch = std::launch::async;
+#endif
+
 static_assert(sizeof(MeshVertex) == 48, "MeshVertex is uploaded as it is");
 static_assert(sizeof(Vertex2D) == 32, "Vertex2D is uploaded as it is");
 
@@ -37,7 +44,7 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string& error) {
   // While the level loads, the patterns are made: the first frame then only uploads them.
   for (int i = 0; i < kSurfacePatternCount; ++i)
     b->impl_->patternTexels[i] =
-        std::async(std::launch::async, GenerateSurfacePattern, static_cast<SurfacePattern>(i), kPatternSize);
+        std::async(kPatternLaunch, GenerateSurfacePattern, static_cast<SurfacePattern>(i), kPatternSize);
   return b;
 }
 

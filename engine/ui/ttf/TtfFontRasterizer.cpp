@@ -9,6 +9,7 @@ namespace nl {
 
 struct TtfFontRasterizer::Face {
   TTF_Font* font = nullptr;
+  int pixelSize = 0;  // the size it is set to now
   ~Face() {
     if (font) TTF_CloseFont(font);
   }
@@ -23,9 +24,19 @@ TtfFontRasterizer::~TtfFontRasterizer() {
 
 TtfFontRasterizer::Face* TtfFontRasterizer::FaceFor(int pixelSize, FontStyle style) {
   if (pixelSize < 1) pixelSize = 1;
-  auto key = std::make_pair(static_cast<int>(style), pixelSize);
+  const int key = static_cast<int>(style);
   auto it = faces_.find(key);
-  if (it != faces_.end()) return it->second->font ? it->second.get() : nullptr;
+  if (it != faces_.end()) {
+    Face* f = it->second.get();
+    if (!f->font) return nullptr;
+    // Opening a font at a size and setting an open one to it take the same path in SDL_ttf; only the
+    // glyph cache starts again.
+    if (f->pixelSize != pixelSize) {
+      if (TTF_SetFontSize(f->font, pixelSize) != 0) return nullptr;
+      f->pixelSize = pixelSize;
+    }
+    return f;
+  }
   if (!ttfInitialised_) {
     if (TTF_Init() != 0) {
       error_ = std::string("cannot start SDL_ttf: ") + TTF_GetError();
@@ -39,6 +50,7 @@ TtfFontRasterizer::Face* TtfFontRasterizer::FaceFor(int pixelSize, FontStyle sty
   face->font = TTF_OpenFontIndex(path.c_str(), pixelSize, files_.face);
   if (!face->font && style == FontStyle::Bold) face->font = TTF_OpenFontIndex(files_.regular.c_str(), pixelSize, files_.face);
   if (!face->font) error_ = path + ": cannot open the font: " + TTF_GetError();
+  face->pixelSize = pixelSize;
   Face* raw = face.get();
   faces_[key] = std::move(face);
   return raw->font ? raw : nullptr;

@@ -1,5 +1,6 @@
-// Draws strings with SDL_ttf (HarfBuzz shaping built in), one TTF_Font per (style, pixel size), opened
-// on first use. Owned by Fonts; main thread only.
+// Draws strings with SDL_ttf (HarfBuzz shaping built in), one TTF_Font per style, opened on first use
+// and set to each text's pixel size as it is drawn: each open face parses the whole font file (the
+// CJK collection is 19 MB), so a face per size held eight copies. Owned by Fonts; main thread only.
 #pragma once
 
 #include <map>
@@ -29,7 +30,7 @@ class TtfFontRasterizer : public FontRasterizer {
   FontFiles files_;
   std::string error_;
   bool ttfInitialised_ = false;
-  std::map<std::pair<int, int>, std::unique_ptr<Face>> faces_;  // (style, size)
+  std::map<int, std::unique_ptr<Face>> faces_;  // by style
 };
 
 }  // namespace nl

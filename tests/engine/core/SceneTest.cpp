@@ -41,6 +41,34 @@ TEST_F(SceneTest, FindsByNamePathAndTagIncludingInactiveObjects) {
   EXPECT_EQ(b.Path(), "EnemySpots/Spot/Spot");
 }
 
+// Lookups are kept between calls; each change below must make the next one see the scene as it is.
+TEST_F(SceneTest, LookupsFollowEveryChangeAfterBeingAskedOnce) {
+  auto& first = scene.CreateObject("Box");
+  auto& holder = scene.CreateObject("Holder");
+  auto& second = scene.CreateObject("Box", &holder);
+  first.SetTag("crate");
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    SceneObject* const* byName;  // Find("Box") afterwards
+    SceneObject* const* byTag;   // FindWithTag("crate") afterwards
+  };
+  SceneObject *a = &first, *b = &second, *made = nullptr, *none = nullptr;
+  const std::vector<Step> steps = {
+      {"asked before any change", [] {}, &a, &a},
+      {"renamed", [&] { first.SetName("Crate"); }, &b, &a},
+      {"retagged", [&] { first.SetTag("Untagged"); second.SetTag("crate"); }, &b, &b},
+      {"made earlier in order", [&] { made = &scene.CreateObject("Box", &first); }, &made, &b},
+      {"moved to another parent", [&] { second.SetParent(&first); }, &made, &b},
+      {"destroyed", [&] { scene.Destroy(first); }, &none, &none},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(scene.Find("Box"), *step.byName) << step.what;
+    EXPECT_EQ(scene.FindWithTag("crate"), *step.byTag) << step.what;
+  }
+}
+
 TEST_F(SceneTest, DescendantsComeDepthFirstInChildOrder) {
   auto& root = scene.CreateObject("R");
   auto& a = scene.CreateObject("A", &root);

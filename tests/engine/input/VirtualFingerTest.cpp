@@ -91,6 +91,7 @@ TEST_F(VirtualFingerTest, SdlKeysAndTheRightMouseButtonDriveThePadAndLookFingers
   SdlInputBackend* sdl = b.get();
   input.AddBackend(std::move(b));
   input.SetVirtualPadRect(pad);
+  input.Bindings().Define(std::string(Input::kWalkForward), {"W"});  // the game's data
 
   SDL_Event w{};
   w.type = SDL_KEYDOWN;

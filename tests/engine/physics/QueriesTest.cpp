@@ -95,10 +95,40 @@ TEST(QueryTest, FollowsCollidersAsTheyAreEnabledMovedAndDisabled) {
   post.GetTransform().SetPosition({-2, 1, -3.5f});  // out of the ray's way, seen after the next step
   level.Steps(1);
   EXPECT_EQ(hitName(), "DividerSouth");
-  box.size = {1, 1, 6};  // a field change applies at the next step too
+  box.size = {1, 1, 6};  // a field change applies at the next step too, once the world is told
+  box.FieldsChanged();
   level.Steps(1);
   EXPECT_EQ(hitName(), "Post");
   post.SetActive(false);
+  EXPECT_EQ(hitName(), "DividerSouth");
+}
+
+// The world looks at a static object only when the object says it changed; an object that lost its
+// collider no longer has the world listening (a move afterwards must not reach it).
+TEST(QueryTest, StaticCollidersFollowMovesOfTheirAncestorsAndForgetRemovedOnes) {
+  PhysicsLevel level;
+  SceneObject& cart = level.GetScene().CreateObject("Cart");
+  SceneObject& arm = level.GetScene().CreateObject("Arm", &cart);
+  SceneObject& post = level.GetScene().CreateObject("Post", &arm);
+  post.GetTransform().SetLocalPosition({-2, 1, -1});
+  auto& box = post.AddComponent<BoxCollider>();
+  auto hitName = [&] {
+    auto hit = level.Physics().Raycast({-3.5f, 1, -1}, kTowardsTarget, 10);
+    return hit ? hit->object->Name() : std::string("nothing");
+  };
+  level.Steps(2);
+  ASSERT_EQ(hitName(), "Post");
+  cart.GetTransform().SetPosition({0, 0, -2.5f});
+  (void)arm.GetTransform().Position();  // the arm is read again, the post not yet
+  arm.GetTransform().SetLocalPosition({0, 0, 2.5f});  // back in the ray's way, through the arm
+  level.Steps(1);
+  EXPECT_EQ(hitName(), "Post");
+  box.SetEnabled(false);
+  level.Steps(1);
+  EXPECT_EQ(hitName(), "DividerSouth");
+  EXPECT_EQ(post.Watcher(), nullptr);
+  cart.GetTransform().SetPosition({0, 0, 1});
+  level.Steps(1);
   EXPECT_EQ(hitName(), "DividerSouth");
 }
 

@@ -46,6 +46,34 @@ TEST(NullRenderer, CullingFollowsAShapeThatIsCarriedOffsetOrResized) {
   EXPECT_TRUE(seen());
 }
 
+// The renderer keeps a moving renderer's draw item between frames; every field it was made from must
+// make a new one when it changes.
+TEST(NullRenderer, AKeptDrawItemFollowsMaterialTintScaleAndShape) {
+  RenderTestScene t;
+  t.AddCamera();
+  MeshRenderer& box = t.AddBox({0, 1, 0});
+  const MaterialLibrary& lib = Materials();
+  auto item = [&]() -> const DrawItem& {
+    t.Frame();
+    EXPECT_EQ(t.renderer->LastPlan().items.size(), 1u);
+    return t.renderer->LastPlan().items.front();
+  };
+  EXPECT_EQ(item().material, lib.Find("default")->index);
+  box.material = MaterialName("dark_wood");
+  EXPECT_EQ(item().material, lib.Find("dark_wood")->index);
+  box.color = {1, 0, 0, 0.5f};
+  EXPECT_TRUE(item().transparent);
+  EXPECT_EQ(item().tint, (Color{1, 0, 0, 0.5f}));
+  box.Object().GetTransform().SetLocalScale({2, 2, 2});
+  const Bounds scaled = item().bounds;
+  EXPECT_NEAR(scaled.max.x - scaled.min.x, 2.0f, 1e-4f);
+  const int boxTriangles = item().mesh->TriangleCount();
+  box.shape = MeshShape::Sphere;
+  EXPECT_GT(item().mesh->TriangleCount(), boxTriangles);
+  box.material = MaterialName("no such material");
+  EXPECT_EQ(item().material, lib.Default().index);
+}
+
 TEST(NullRenderer, ShapesAddedHiddenOrDestroyedAtRunTimeChangeTheNextFramesCount) {
   RenderTestScene t;
   t.AddCamera();

@@ -10,6 +10,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/platform/null/NullPlatform.h"
 #include "engine/render/Light.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -249,6 +250,60 @@ TEST_F(Dialogs, ButtonsGlowUnderTheMouseAndDarkenWhilePressed) {
   Frames(2);
   EXPECT_FLOAT_EQ(sound.FinalColor().r, glow.r);  // still under the mouse
 }
+
+// --- one close cross at a time ------------------------------------------------------------------------
+
+// The close crosses on screen: enabled "iconClose" pictures on a layer that draws.
+std::vector<std::string> CrossesShown(Scene& scene) {
+  std::vector<std::string> out;
+  scene.ForEachDepthFirst([&](SceneObject& o) {
+    const Image* image = o.GetComponent<Image>();
+    if (!image || !image->IsActiveAndEnabled() || image->sprite.name != "iconClose") return;
+    for (SceneObject* p = &o; p; p = p->Parent())
+      if (const Canvas* canvas = p->GetComponent<Canvas>()) {
+        if (canvas->Draws()) out.push_back(o.Name());
+        return;
+      }
+  });
+  return out;
+}
+
+struct CrossCase {
+  std::vector<std::string> taps;  // from the menu
+  std::vector<Key> keys;          // then pressed
+  std::string cross;              // the one cross left on screen
+};
+void PrintTo(const CrossCase& c, std::ostream* os) { *os << c.taps.size() << " taps to " << c.cross; }
+
+class OneCross : public Dialogs, public ::testing::WithParamInterface<CrossCase> {};
+
+TEST_P(OneCross, OnlyTheTopDialogsCloseCrossShows) {
+  const CrossCase& c = GetParam();
+  Launch();
+  for (const std::string& t : c.taps) Tap(t);
+  for (Key k : c.keys) PressKey(k);
+  EXPECT_EQ(CrossesShown(GetScene()), std::vector<std::string>{c.cross});
+  EXPECT_EQ(WhyNotTappable(c.cross), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MenuDialogs, OneCross,
+    ::testing::Values(CrossCase{{}, {}, "ButtonQuit"}, CrossCase{{"ButtonSettings"}, {}, "ButtonSettingsNo"},
+                      CrossCase{{"ButtonSettings", "ButtonBatterySaver"}, {}, "ButtonQualityNo"},
+                      CrossCase{{"ButtonSettings", "ButtonLanguage"}, {}, "ButtonLanguageNo"},
+                      // closing the dialog on top brings back the one under it, then the menu's
+                      CrossCase{{"ButtonSettings", "ButtonBatterySaver", "ButtonQualityNo"}, {}, "ButtonSettingsNo"},
+                      CrossCase{{"ButtonSettings", "ButtonSettingsNo"}, {}, "ButtonQuit"},
+                      // the back key closes both at once: the settings cross stays with its dialog
+                      CrossCase{{"ButtonSettings", "ButtonBatterySaver"}, {Key::Back}, "ButtonQuit"},
+                      CrossCase{{"ButtonDifficulty"}, {}, "ButtonDifficultyNo"},
+                      CrossCase{{"ButtonDifficulty"}, {Key::Back}, "ButtonQuitNo"},
+                      CrossCase{{"ButtonMoreGames"}, {Key::Back}, "ButtonQuitNo"},
+                      CrossCase{{"ButtonQuit"}, {}, "ButtonQuitNo"}, CrossCase{{"ButtonRate"}, {}, "ButtonRateNo"},
+                      // the settings' own pages, and the quit question over settings
+                      CrossCase{{"ButtonSettings", "ButtonSettingsMore"}, {}, "ButtonSettingsMoreNo"},
+                      CrossCase{{"ButtonSettings", "ButtonSettingsMore", "ButtonKeys"}, {}, "ButtonKeysNo"},
+                      CrossCase{{"ButtonSettings"}, {Key::Home}, "ButtonQuitNo"}));
 
 // --- the back key over the dialogs ------------------------------------------------------------------
 

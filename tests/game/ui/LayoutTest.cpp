@@ -1,16 +1,19 @@
-// The house's screens on phone, tablet and desktop shapes: every widget of every layer lies inside the
-// screen, the buttons shown together never overlap, and the task list keeps clear of its buttons in
-// Russian, the language whose lines run longest.
+// The house's screens on phone, tablet and desktop shapes, in the usual and the left-handed layout:
+// every widget of every layer lies inside the screen, the buttons shown together never overlap, the
+// left-handed controls are the exact mirror image of the usual ones, and the task list keeps clear of
+// its buttons in Russian, the language whose lines run longest.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
 #include "engine/platform/null/NullPlatform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -18,8 +21,10 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/movement/Controls.h"
 #include "game/ui/GameplayControls.h"
 #include "game/ui/LanguageDialog.h"
+#include "game/ui/LeftHandedLayout.h"
 #include "tests/game/run/RunTestSupport.h"
 
 namespace nl::test {
@@ -60,14 +65,19 @@ const SceneObject* GroupOf(const SceneObject& o) {
 
 class LayoutTest : public GameFixture {
  protected:
-  void Launch(const std::string& language = "en") {
-    SeedPrefs(PrefsDir(), [&](Prefs& p) {
+  void Launch(const std::string& language = "en", bool leftHanded = false) {
+    auto seed = [&](Prefs& p) {
       p.SetInt("orvik_QualityTested", 1);
       p.SetInt("orvik_firstTime", 1);
       p.SetInt("orvik_difficulty", 1);
       p.SetString("orvik_language", language);
-    });
+      p.SetInt("orvik_leftHanded", leftHanded ? 1 : 0);
+    };
+    // A launch before this one saves its store as it ends: it must save these keys too.
+    if (booted_) seed(GetScene().GetPrefs());
+    SeedPrefs(PrefsDir(), seed);
     Boot(kHouse);
+    booted_ = true;
     Frames(2);
   }
   // The UI takes the new screen at its next frame.
@@ -79,6 +89,7 @@ class LayoutTest : public GameFixture {
     ASSERT_EQ(now.y, s.height);
   }
   game::GameplayControls& Controls() { return Get<game::GameplayControls>("Internal"); }
+  bool booted_ = false;
 
   // Every widget of every layer; below a clipping mask only the mask itself, and of a turned widget (a
   // sector of the wheel) only the unturned one it lies in, whose box is the one drawn.
@@ -128,54 +139,110 @@ class LayoutTest : public GameFixture {
   }
 };
 
+const bool kLayouts[] = {false, true};  // usual, left-handed
+const char* LayoutName(bool left) { return left ? "left-handed" : "usual"; }
+
 TEST_F(LayoutTest, EveryWidgetOfEveryLayerLiesInsideTheScreen) {
-  Launch();
-  for (const Shape& s : kShapes) {
-    SetShape(s);
-    // A layer scales to the screen whenever it shows; lay the hidden ones out as they would show.
-    for (SceneObject* root : GetScene().Roots())
-      if (auto* c = root->GetComponent<Canvas>()) c->SetScaling(true);
-    SCOPED_TRACE(Name(s));
-    int checked = 0;
-    for (SceneObject* o : Widgets()) {
-      const Rect r = LayoutOf(*o).ScreenBounds();
-      const float slack = 0.5f;
-      EXPECT_TRUE(r.x >= -slack && r.y >= -slack && r.x + r.width <= s.width + slack &&
-                  r.y + r.height <= s.height + slack)
-          << o->Path() << " at " << r.x << ", " << r.y << " size " << r.width << " x " << r.height;
-      ++checked;
+  for (const bool left : kLayouts) {
+    Launch("en", left);
+    SCOPED_TRACE(LayoutName(left));
+    for (const Shape& s : kShapes) {
+      SetShape(s);
+      // A layer scales to the screen whenever it shows; lay the hidden ones out as they would show.
+      for (SceneObject* root : GetScene().Roots())
+        if (auto* c = root->GetComponent<Canvas>()) c->SetScaling(true);
+      SCOPED_TRACE(Name(s));
+      int checked = 0;
+      for (SceneObject* o : Widgets()) {
+        const Rect r = LayoutOf(*o).ScreenBounds();
+        const float slack = 0.5f;
+        EXPECT_TRUE(r.x >= -slack && r.y >= -slack && r.x + r.width <= s.width + slack &&
+                    r.y + r.height <= s.height + slack)
+            << o->Path() << " at " << r.x << ", " << r.y << " size " << r.width << " x " << r.height;
+        ++checked;
+      }
+      EXPECT_GT(checked, 200);
     }
-    EXPECT_GT(checked, 200);
   }
 }
 
 TEST_F(LayoutTest, WidgetsHoldOnToTheirCornersAndEdges) {
   // Measured in screen pixels from the edge each belongs to, the same at every shape of a given height
   // ratio; here simply: the pad stays at the bottom-left, pause and settings at the top-right, the trap
-  // count at the right, Play at the right, the title at the top-left.
-  Launch();
+  // count at the right, Play at the right, the title at the top-left; the left-handed layout takes the
+  // run's controls to the other side.
   struct Case {
     const char* widget;
     bool left, right, bottom, top;  // which edges it must stay near (within 30% of the screen)
+    bool mirrors;                   // the left-handed layout takes it to the other side
   };
   const Case cases[] = {
-      {"ControlBorderLeft", true, false, true, false}, {"ButtonQuitToMenu", false, true, false, true},
-      {"ButtonSensitivity", false, true, false, true}, {"ButtonTrap", false, true, false, false},
-      {"TextTrapCount", false, true, false, false},    {"ButtonPlay", false, true, true, false},
-      {"ButtonQuit", false, true, false, true},        {"TextTitle", true, false, false, true},
+      {"ControlBorderLeft", true, false, true, false, true}, {"ButtonQuitToMenu", false, true, false, true, true},
+      {"ButtonSensitivity", false, true, false, true, true}, {"ButtonTrap", false, true, false, false, true},
+      {"TextTrapCount", false, true, false, false, true},    {"ButtonOpen", false, true, true, false, true},
+      {"ButtonPlay", false, true, true, false, false},       {"ButtonQuit", false, true, false, true, false},
+      {"TextTitle", true, false, false, true, false},
   };
-  for (const Shape& s : kShapes) {
-    SetShape(s);
-    SCOPED_TRACE(Name(s));
-    for (const Case& c : cases) {
-      const Rect r = LayoutOf(Obj(c.widget)).ScreenBounds();
-      const float nearX = 0.3f * s.width, nearY = 0.3f * s.height;
-      EXPECT_TRUE(!c.left || r.x < nearX) << c.widget << " left the left edge";
-      EXPECT_TRUE(!c.right || r.x + r.width > s.width - nearX) << c.widget << " left the right edge";
-      EXPECT_TRUE(!c.bottom || r.y < nearY) << c.widget << " left the bottom edge";
-      EXPECT_TRUE(!c.top || r.y + r.height > s.height - nearY) << c.widget << " left the top edge";
+  for (const bool left : kLayouts) {
+    Launch("en", left);
+    for (const Shape& s : kShapes) {
+      SetShape(s);
+      SCOPED_TRACE(Name(s) + " " + LayoutName(left));
+      for (Case c : cases) {
+        if (left && c.mirrors) std::swap(c.left, c.right);
+        const Rect r = LayoutOf(Obj(c.widget)).ScreenBounds();
+        const float nearX = 0.3f * s.width, nearY = 0.3f * s.height;
+        EXPECT_TRUE(!c.left || r.x < nearX) << c.widget << " left the left edge";
+        EXPECT_TRUE(!c.right || r.x + r.width > s.width - nearX) << c.widget << " left the right edge";
+        EXPECT_TRUE(!c.bottom || r.y < nearY) << c.widget << " left the bottom edge";
+        EXPECT_TRUE(!c.top || r.y + r.height > s.height - nearY) << c.widget << " left the top edge";
+      }
     }
   }
+}
+
+TEST_F(LayoutTest, TheLeftHandedControlsAreTheExactMirrorImageAtEveryShape) {
+  // The same widgets and the pad's touch zones, measured in the usual layout and then, switched at
+  // at once (as the settings toggle does), in the left-handed one: x mirrored, y and sizes unchanged.
+  Launch();
+  Get<game::GameplayControls>("Internal").OnPlayClick();
+  Frames(2);
+  auto& layout = Get<game::LeftHandedLayout>("Canvas");
+  ASSERT_GE(layout.widgets.size(), 9u);
+  auto& pad = GetTagged<game::Controls>("Internal");
+  for (const Shape& s : kShapes) {
+    SCOPED_TRACE(Name(s));
+    layout.Apply(false);
+    SetShape(s);
+    std::vector<Rect> usual;
+    for (const ObjectRef& w : layout.widgets) usual.push_back(LayoutOf(*w.Get()).ScreenBounds());
+    const Vec2 centre = pad.controllerCenter;
+    const Rect virtualPad = GetScene().Get<Input>()->VirtualPadRect();
+    layout.Apply(true);
+    Frames(1);
+    for (size_t i = 0; i < usual.size(); ++i) {
+      const Rect m = LayoutOf(*layout.widgets[i].Get()).ScreenBounds();
+      const Rect& u = usual[i];
+      EXPECT_NEAR(m.x, s.width - (u.x + u.width), 0.01f) << layout.widgets[i].Get()->Path();
+      EXPECT_NEAR(m.y, u.y, 0.01f) << layout.widgets[i].Get()->Path();
+      EXPECT_NEAR(m.width, u.width, 0.01f) << layout.widgets[i].Get()->Path();
+      EXPECT_NEAR(m.height, u.height, 0.01f) << layout.widgets[i].Get()->Path();
+    }
+    EXPECT_NEAR(pad.controllerCenter.x, s.width - centre.x, 0.01f);
+    EXPECT_NEAR(pad.controllerCenter.y, centre.y, 0.01f);
+    const Rect mirroredPad = GetScene().Get<Input>()->VirtualPadRect();
+    EXPECT_NEAR(mirroredPad.x, s.width - (virtualPad.x + virtualPad.width), 0.01f);
+    // The drawn pad and its touch zones stay together.
+    const Rect drawn = LayoutOf(Obj("ControlBorderLeft")).ScreenBounds();
+    EXPECT_NEAR(pad.arrowLeftWidthMin, drawn.x, 0.5f);
+    EXPECT_NEAR(pad.arrowRightWidthMax, drawn.x + drawn.width, 0.5f);
+    EXPECT_NEAR(pad.arrowDownHeightMin, drawn.y, 0.5f);
+  }
+  // Back to the usual layout: every widget where the level put it.
+  layout.Apply(false);
+  SetShape(kShapes[0]);
+  EXPECT_NEAR(LayoutOf(Obj("ControlBorderLeft")).ScreenBounds().x, 0, 0.01f);
+  EXPECT_NEAR(pad.arrowLeftWidthMin, 0, 0.01f);
 }
 
 TEST_F(LayoutTest, ButtonsShownTogetherNeverOverlap) {
@@ -188,6 +255,14 @@ TEST_F(LayoutTest, ButtonsShownTogetherNeverOverlap) {
   const std::vector<State> states = {
       {"menu", [] {}},
       {"settings", [&] { c.Controls().ShowDialogSettings(); }},
+      {"more settings", [&] {
+         c.Controls().ShowDialogSettings();
+         c.Controls().ShowSettingsMore();
+       }},
+      {"keys", [&] {
+         c.Controls().ShowDialogSettings();
+         c.Controls().ShowDialogKeys();
+       }},
       {"quality", [&] { c.Controls().ShowQuality(); }},
       {"language", [&] { game::ShowDialogTranslate(c.GetScene()); }},
       {"difficulty", [&] { c.Controls().ShowDialogDifficulty(); }},
@@ -234,16 +309,18 @@ TEST_F(LayoutTest, ButtonsShownTogetherNeverOverlap) {
          c.Controls().ShowFail();
        }},
   };
-  for (const State& st : states) {
-    Launch();
-    st.enter();
-    Frames(2);
-    for (const Shape& s : kShapes) {
-      SetShape(s);
-      const size_t shown = ExpectNoShownButtonsOverlap(std::string(st.name) + " at " + Name(s));
-      EXPECT_GE(shown, 1u) << st.name << ": the state shows its buttons";
+  for (const bool left : kLayouts)
+    for (const State& st : states) {
+      Launch("en", left);
+      st.enter();
+      Frames(2);
+      for (const Shape& s : kShapes) {
+        SetShape(s);
+        const std::string name = std::string(st.name) + " (" + LayoutName(left) + ")";
+        const size_t shown = ExpectNoShownButtonsOverlap(name + " at " + Name(s));
+        EXPECT_GE(shown, 1u) << name << ": the state shows its buttons";
+      }
     }
-  }
   // Dialogs are groups of widgets shown as a whole: none of their buttons overlap, whichever handler
   // shows them.
   for (const Shape& s : kShapes) {

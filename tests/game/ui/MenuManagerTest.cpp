@@ -330,7 +330,12 @@ TEST_F(QualityDialog, PickingHighAppliesItInFullAndCloses) {
   EXPECT_EQ(ButtonColor("ButtonGood"), Gc().buttonColorHighlighted);
   EXPECT_EQ(ButtonColor("ButtonFantastic"), Color::White());
 
+  // The middle level keeps the fog (cheap, and the house needs it) but stops the particles; below it
+  // both are off.
   Gc().SetQualitySimple();
+  EXPECT_FALSE(Get<ParticleEffect>("EnemyParticles").IsPlaying());
+  EXPECT_TRUE(FogEnabled(GetScene()));
+  Gc().SetQualityFast();
   EXPECT_FALSE(Get<ParticleEffect>("EnemyParticles").IsPlaying());
   EXPECT_FALSE(FogEnabled(GetScene()));
 }

@@ -1,0 +1,102 @@
+#ifdef __EMSCRIPTEN__
+#include "app/BrowserLoop.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <string>
+
+#include "engine/input/Input.h"
+#include "engine/level/SceneDump.h"
+
+namespace nl::app {
+
+namespace {
+
+struct Loop {
+  Runtime* runtime = nullptr;
+  std::chrono::steady_clock::time_point last;
+  float frameTime = 1.0f / 60.0f;
+  int frames = 0;
+  long long prefsStamp = -1;  // the preferences file's change time last seen
+  bool typing = false;
+  std::string dump;
+};
+Loop* g_loop = nullptr;
+
+long long ChangeStamp(const std::string& file) {
+  struct stat st {};
+  if (stat(file.c_str(), &st) != 0) return -1;
+  return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec + st.st_size;
+}
+
+void Frame() {
+  Loop& l = *g_loop;
+  l.runtime->RunFrame(l.frameTime);
+  ++l.frames;
+  auto now = std::chrono::steady_clock::now();
+  l.frameTime = std::chrono::duration<float>(now - l.last).count();
+  l.last = now;
+  if (l.frames == 1) EM_ASM({ if (Module.nlOnFirstFrame) Module.nlOnFirstFrame(); });
+  // A save rewrites the file (a new one renamed over it): copy it to IndexedDB, so it survives a reload.
+  const long long stamp = ChangeStamp(l.runtime->PrefsFile());
+  if (stamp != l.prefsStamp) {
+    if (l.prefsStamp != -1 || stamp != -1) EM_ASM({ if (Module.nlSyncPrefs) Module.nlSyncPrefs(); });
+    l.prefsStamp = stamp;
+  }
+  // Phones show their keyboard only for a focused text field: the page focuses one while the game types.
+  const bool typing = SDL_IsTextInputActive() == SDL_TRUE;
+  if (typing != l.typing) {
+    l.typing = typing;
+    EM_ASM({ if (Module.nlTyping) Module.nlTyping($0); }, typing ? 1 : 0);
+  }
+}
+
+}  // namespace
+
+void RunBrowserLoop(Runtime* runtime) {
+  g_loop = new Loop{runtime, std::chrono::steady_clock::now()};
+  g_loop->prefsStamp = ChangeStamp(runtime->PrefsFile());
+  emscripten_set_main_loop(Frame, 0, true);
+  __builtin_unreachable();
+}
+
+}  // namespace nl::app
+
+extern "C" {
+
+// Frames drawn so far: the page's test waits on this, not on wall time.
+EMSCRIPTEN_KEEPALIVE int nl_web_frames() { return nl::app::g_loop ? nl::app::g_loop->frames : 0; }
+
+// Every object as JSON (what --dump-scene writes), valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* nl_web_dump_scene() {
+  using nl::app::g_loop;
+  if (!g_loop) return "{}";
+  g_loop->dump = nl::DumpScene(g_loop->runtime->GetScene(), g_loop->runtime->Registry()).dump();
+  return g_loop->dump.c_str();
+}
+
+// Where a tap on the named widget lands: "x y" in screen pixels from the bottom-left corner, or
+// "error: ..." when a tap there would not reach it. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* nl_web_locate(const char* name) {
+  using nl::app::g_loop;
+  static std::string out;
+  nl::Input* input = g_loop ? g_loop->runtime->GetScene().Get<nl::Input>() : nullptr;
+  if (!input) return "error: no input";
+  nl::WidgetLocation w = input->LocateWidget(name);
+  out = w.position ? std::to_string(w.position->x) + " " + std::to_string(w.position->y) : "error: " + w.error;
+  return out.c_str();
+}
+
+// Text typed on a phone's on-screen keyboard, as the game's text input receives it.
+EMSCRIPTEN_KEEPALIVE void nl_web_type(const char* utf8) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  SDL_strlcpy(e.text.text, utf8, sizeof(e.text.text));
+  SDL_PushEvent(&e);
+}
+
+}  // extern "C"
+#endif

@@ -1,0 +1,80 @@
+// Starts the game in the page: the emscripten module, the navigation bridge and the preferences from
+// IndexedDB load at once; main() runs when all three are there. Also: audio after the first touch,
+// full screen on the button, the phone's keyboard while the game asks for text.
+import * as core from './nav/core.mjs';
+import { createNavBridge } from './nav/nav-bridge.mjs';
+
+const canvas = document.getElementById('canvas');
+const status = document.getElementById('status');
+const kbd = document.getElementById('kbd');
+
+// Browsers start audio only after a gesture: every context the game makes is resumed on the first one.
+const audioContexts = [];
+for (const name of ['AudioContext', 'webkitAudioContext']) {
+  const Base = window[name];
+  if (!Base) continue;
+  window[name] = class extends Base {
+    constructor(...args) { super(...args); audioContexts.push(this); }
+  };
+}
+const resumeAudio = () => { for (const c of audioContexts) if (c.state !== 'running') c.resume(); };
+for (const ev of ['pointerdown', 'touchstart', 'keydown']) window.addEventListener(ev, resumeAudio, { capture: true });
+
+document.getElementById('fullscreen').addEventListener('click', async () => {
+  try {
+    if (document.fullscreenElement) await document.exitFullscreen();
+    else {
+      await document.documentElement.requestFullscreen();
+      if (screen.orientation && screen.orientation.lock) await screen.orientation.lock('landscape').catch(() => {});
+    }
+  } catch (e) { console.warn('full screen refused:', e.message); }
+  canvas.focus();
+});
+
+// The navigation library loads while the game downloads; the game's main() waits for both.
+const navReady = createNavBridge(core).then((nav) => { globalThis.nlNav = nav; });
+
+let syncing = false, again = false;
+function syncPrefs() {
+  if (syncing) { again = true; return; }
+  syncing = true;
+  FS.syncfs(false, (err) => {
+    if (err) console.warn('preferences not stored:', err);
+    syncing = false;
+    if (again) { again = false; syncPrefs(); }
+  });
+}
+
+window.Module = {
+  canvas,
+  arguments: ['--size', `${Math.max(64, innerWidth)}x${Math.max(64, innerHeight)}`],
+  preRun: [() => {
+    addRunDependency('navigation');
+    navReady.then(() => removeRunDependency('navigation'),
+                  (e) => console.error('the navigation library did not load:', e && e.message));
+    FS.mkdir('/prefs');
+    FS.mount(IDBFS, {}, '/prefs');
+    addRunDependency('prefs');
+    FS.syncfs(true, (err) => {
+      if (err) console.warn('preferences not loaded:', err);
+      removeRunDependency('prefs');
+    });
+  }],
+  print: (t) => console.log(t),
+  printErr: (t) => console.warn(t),
+  nlSyncPrefs: syncPrefs,
+  nlOnFirstFrame() { window.nlFirstFrameMs = performance.now(); status.remove(); },
+  // The phone's keyboard follows the game's text input; what is typed there goes to the game.
+  nlTyping(on) { if (on) kbd.focus(); else { kbd.blur(); canvas.focus(); } },
+};
+kbd.addEventListener('input', () => {
+  if (kbd.value) Module.ccall('nl_web_type', null, ['string'], [kbd.value]);
+  kbd.value = '';
+});
+// Keys typed on a real keyboard reach the game as key events already.
+kbd.addEventListener('keydown', (e) => { if (e.key.length === 1) e.preventDefault(); });
+
+const script = document.createElement('script');
+script.src = 'nightlatch.js';
+script.onerror = () => console.error('nightlatch.js did not load');
+document.body.appendChild(script);

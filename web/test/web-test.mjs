@@ -1,0 +1,209 @@
+// The browser build's test (make web-test): headless Chromium as a landscape phone (780 x 360, device-
+// pixel ratio 1, touch) plays the site folder the way a player does, with real touch events:
+//   loads the page and waits for the menu by frame count, taps Play and the task screen's Play, holds the
+//   pad forward (the player must move), drags across the view (it must turn), reloads (a preference the
+//   game saved must still be there), fails on any console error or page error, saves screenshots, and
+//   measures the time to the menu's first frame against a bare WebGL2 page's first clear (startup.json).
+//   node web/test/web-test.mjs SITE_DIR SHOTS_DIR
+import fs from 'node:fs';
+import path from 'node:path';
+import { chromium } from 'playwright-core';
+import { serve } from '../serve.mjs';
+
+const [siteDir, shotsDir] = process.argv.slice(2);
+if (!siteDir || !shotsDir) {
+  console.error('usage: node web/test/web-test.mjs SITE_DIR SHOTS_DIR');
+  process.exit(2);
+}
+fs.mkdirSync(shotsDir, { recursive: true });
+const W = 780, H = 360;
+// A launch after the first (calibrated, the age question answered), as the desktop pictures use.
+const STORED = {
+  int: { orvik_firstTime: 1, orvik_QualityTested: 1, orvik_qsLevel: 1, orvik_qsLevelMax: 5, orvik_SoundEnabled: 1,
+         orvik_difficulty: 1, orvik_npa: 0 },
+  float: { orvik_sensitivity: 0.5 },
+  string: { orvik_language: 'en', orvik_max_ad_content_rating: 'MA' },
+};
+const FRAME_LIMIT_MS = 600000;  // a stalled page, not a slow one: the waits below count frames
+
+const results = [];
+let failed = 0;
+function check(name, ok, detail = '') {
+  results.push(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ': ' + detail : ''}`);
+  console.log(results[results.length - 1]);
+  if (!ok) failed++;
+}
+
+const server = await serve(siteDir);
+const origin = `http://127.0.0.1:${server.address().port}`;
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox', '--autoplay-policy=user-gesture-required'],
+});
+const context = await browser.newContext({ viewport: { width: W, height: H }, deviceScaleFactor: 1, hasTouch: true,
+                                           isMobile: true });
+const page = await context.newPage();
+const consoleErrors = [];
+page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
+page.on('response', (r) => { if (r.status() >= 400) consoleErrors.push(`${r.status()} ${r.url()}`); });
+page.on('pageerror', (e) => consoleErrors.push('page error: ' + e.message));
+const cdp = await context.newCDPSession(page);
+const touch = (type, x, y) => cdp.send('Input.dispatchTouchEvent', {
+  type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }],
+});
+
+const frames = () => page.evaluate(() => (window.Module && Module._nl_web_frames ? Module._nl_web_frames() : 0));
+async function waitFrames(n, what) {
+  const start = await frames();
+  const t0 = Date.now();
+  for (;;) {
+    const f = await frames();
+    if (f - start >= n) return f;
+    if (Date.now() - t0 > FRAME_LIMIT_MS) throw new Error(`no progress waiting for ${what} (frame ${f})`);
+    await page.waitForTimeout(50);
+  }
+}
+async function scene() {
+  return JSON.parse(await page.evaluate(() => Module.ccall('nl_web_dump_scene', 'string', [], [])));
+}
+// A widget's centre in page pixels (the game counts from the bottom-left corner).
+async function locate(name) {
+  const r = await page.evaluate((n) => Module.ccall('nl_web_locate', 'string', ['string'], [n]), name);
+  if (r.startsWith('error')) throw new Error(`${name}: ${r}`);
+  const [x, y] = r.split(' ').map(Number);
+  return { x, y: H - y };
+}
+async function tapWidget(name) {
+  const p = await locate(name);
+  await touch('touchStart', p.x, p.y);
+  await waitFrames(2, `${name} pressed`);
+  await touch('touchEnd', p.x, p.y);
+  await waitFrames(2, `${name} released`);
+}
+// The first object whose name matches, with its transform, from the scene dump.
+function findObject(dump, pred) {
+  const stack = [...(dump.objects || dump.roots || [])];
+  while (stack.length) {
+    const o = stack.shift();
+    if (pred(o)) return o;
+    stack.push(...(o.children || []));
+  }
+  return null;
+}
+
+try {
+  // 1. Start-up against a bare WebGL2 page clearing once: each loaded three times in turn in fresh tabs of
+  // this browser, timed from the navigation to the first frame; the medians are compared (a loaded
+  // machine makes single loads noisy).
+  const firstFrame = async (url) => {
+    const tab = await context.newPage();
+    tab.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
+    await tab.goto(url);
+    await tab.waitForFunction(() => window.nlFirstFrameMs !== undefined, null, { timeout: FRAME_LIMIT_MS });
+    const ms = await tab.evaluate(() => window.nlFirstFrameMs);
+    await tab.close();
+    return ms;
+  };
+  const median = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
+  const bareTimes = [], gameTimes = [];
+  await page.goto(`${origin}/bare/index.html`);  // the origin, for the stored launch below
+  // The stored launch, written where the game's file system keeps it (IndexedDB, same origin).
+  await page.evaluate((prefs) => new Promise((resolve, reject) => {
+    const req = indexedDB.open('/prefs', 21);
+    req.onupgradeneeded = () => req.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', { unique: false });
+    req.onerror = () => reject(req.error);
+    req.onsuccess = () => {
+      const tx = req.result.transaction(['FILE_DATA'], 'readwrite');
+      tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 0o100644,
+                                        contents: new TextEncoder().encode(JSON.stringify(prefs)) }, '/prefs/prefs.json');
+      tx.oncomplete = () => { req.result.close(); resolve(); };
+      tx.onerror = () => reject(tx.error);
+    };
+  }), STORED);
+
+  for (let i = 0; i < 3; ++i) {
+    bareTimes.push(await firstFrame(`${origin}/bare/index.html`));
+    gameTimes.push(await firstFrame(`${origin}/index.html`));
+  }
+  // A measurement, not a pass or fail: speed is judged from numbers kept over time, never by a timed
+  // test. Written beside the pictures; the target is a ratio of at most 3.
+  const bareMs = median(bareTimes), gameMs = median(gameTimes);
+  const startup = { bareMs: bareTimes, gameMs: gameTimes, ratio: gameMs / bareMs, target: 3 };
+  fs.writeFileSync(path.join(shotsDir, 'startup.json'), JSON.stringify(startup, null, 2) + '\n');
+  console.log(`start-up: the menu's first frame ${gameTimes.map((t) => t.toFixed(0)).join('/')} ms, a bare WebGL2 ` +
+              `page's clear ${bareTimes.map((t) => t.toFixed(0)).join('/')} ms: x${startup.ratio.toFixed(2)} (target x3)`);
+
+  // 2. The game: the menu some frames after its first.
+  await page.goto(`${origin}/index.html`);
+  await page.waitForFunction(() => window.nlFirstFrameMs !== undefined, null, { timeout: FRAME_LIMIT_MS });
+  await waitFrames(Number(process.env.NL_MENU_FRAMES || 30), 'the menu');
+  await page.screenshot({ path: path.join(shotsDir, 'web-menu.png') });
+  check('the menu shows Play', !!(await locate('ButtonPlay')));
+
+  // 3. Into a run: Play, then Play under the task list.
+  await tapWidget('ButtonPlay');
+  await waitFrames(10, 'the task screen');
+  await page.screenshot({ path: path.join(shotsDir, 'web-task.png') });
+  await tapWidget('ButtonTaskPlay');
+  await waitFrames(30, 'the first room');
+  await page.screenshot({ path: path.join(shotsDir, 'web-first-room.png') });
+
+  // 4. The pad held forward: the player walks.
+  const player = (d) => findObject(d, (o) => o.path === 'Player');
+  let dump = await scene();
+  const controls = findObject(dump, (o) => o.components.some((c) => c.class === 'Controls'))
+    .components.find((c) => c.class === 'Controls').fields;
+  const pad = { x: controls.controllerCenter[0], y: H - controls.controllerCenter[1] };
+  const before = player(dump);
+  await touch('touchStart', pad.x, pad.y);
+  await waitFrames(2, 'the pad touched');
+  await touch('touchMove', pad.x, pad.y - controls.controllerHeight * 0.35);
+  await waitFrames(40, 'walking');
+  await page.screenshot({ path: path.join(shotsDir, 'web-walking.png') });
+  await touch('touchEnd', pad.x, pad.y);
+  await waitFrames(5, 'stopping');
+  dump = await scene();
+  const walked = Math.hypot(player(dump).position[0] - before.position[0], player(dump).position[2] - before.position[2]);
+  check('holding the pad forward moves the player', walked > 0.3, `${walked.toFixed(2)} m`);
+
+  // 5. A drag across the right of the screen: the view turns.
+  const yaw0 = player(dump).rotation[1];
+  let x = W * 0.75;
+  const y = H * 0.45;
+  await touch('touchStart', x, y);
+  await waitFrames(2, 'the look touch');
+  for (let i = 0; i < 8; ++i) {
+    x -= 15;
+    await touch('touchMove', x, y);
+    await waitFrames(2, 'the drag');
+  }
+  await touch('touchEnd', x, y);
+  await waitFrames(5, 'the drag released');
+  dump = await scene();
+  const turned = Math.abs(((player(dump).rotation[1] - yaw0 + 540) % 360) - 180);
+  check('a drag turns the view', turned > 5, `${turned.toFixed(1)} degrees`);
+
+  // 6. Reload: what the game saved comes back from IndexedDB.
+  const readPrefs = () => page.evaluate(() => {
+    try { return new TextDecoder().decode(FS.readFile('/prefs/prefs.json')); } catch { return ''; }
+  });
+  const saved = await readPrefs();
+  await waitFrames(10, 'the preferences stored');
+  await page.reload();
+  await page.waitForFunction(() => window.nlFirstFrameMs !== undefined, null, { timeout: FRAME_LIMIT_MS });
+  const reloaded = await readPrefs();
+  let stored = {};
+  try { stored = JSON.parse(reloaded); } catch { /* checked below */ }
+  // "orvik_playClicked" is written by the game when Play is tapped, never by this test.
+  check('a preference the game saved survives a reload', reloaded === saved && stored.int?.orvik_playClicked === 1,
+        reloaded === saved ? '' : 'the file after the reload differs from the one before');
+} catch (e) {
+  check('the run went through', false, e.message);
+} finally {
+  check('no console errors', consoleErrors.length === 0, consoleErrors.slice(0, 5).join(' | '));
+  await browser.close();
+  server.close();
+}
+const passed = results.length - failed;
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
