@@ -1213,6 +1213,20 @@ bool AutoPlayer::Run(Errand& e) {
         if (++e.stucks > 3) return fail("stuck in " + p.name);
         e.doorStage = open(p) ? 2 : 0;
         walker_->Release();
+        // Something the mesh does not know (an open safe's door, a leaf) stands between: a step back
+        // and aside, to the left and the right in turn, then through again.
+        Vec3 feet = walker_->FeetPosition();
+        float h = walker_->Heading() * kDegToRad;
+        Vec3 side{std::cos(h), 0, -std::sin(h)};
+        if (e.stucks % 2) side = -side;
+        Vec3 back{-std::sin(h), 0, -std::cos(h)};
+        if (auto aside = map_->OnMesh(feet + (side + back * 0.5f) * 0.6f, 0.3f)) {
+          Route step;
+          step.corners = {feet, *aside};
+          step.length = FlatDistance(feet, *aside);
+          walker_->Follow(step);
+          setStep(Errand::Step::Aside);
+        }
       }
       return false;
     }
