@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "RenderTestScene.h"
 #include "engine/render/gl/GlRenderBackend.h"
 
@@ -48,7 +50,12 @@ struct Start {
 class GlProgramCacheTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
-    dir = fs::path(::testing::TempDir()) / ("nl_program_cache_" + std::to_string(GetParam()));
+    // Per process and per test: other builds may run these tests at the same time.
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string test = std::string(info->name());
+    for (char& c : test)
+      if (c == '/') c = '_';
+    dir = fs::path(::testing::TempDir()) / ("nl_program_cache_" + std::to_string(getpid()) + "_" + test);
     fs::remove_all(dir);
     first = Launch();
     if (skip) GTEST_SKIP() << skip;
