@@ -7,7 +7,8 @@
 # source and written. Warm: a fresh preference folder per run holding the cache an earlier start wrote,
 # so every program is loaded. Both kinds run in one alternating loop on SDL's offscreen driver (no X
 # server needed) with the same returning player's preferences, and Mesa's own shader cache gets a fresh
-# folder per run too, so "cold" is a true first start. Prints medians, ranges and the warm/cold ratio.
+# folder per run too, so "cold" is a true first start (MESA_CACHE=keep: Mesa's cache is one folder kept
+# over all runs, as on a returning player's machine). Prints medians, ranges and the warm/cold ratio.
 set -euo pipefail
 
 build=${1:-build}
@@ -37,7 +38,7 @@ fresh_prefs() {  # dir: a returning player's preferences at $quality
 
 run_once() {  # prefs_dir: prints the wall time in microseconds
   local mesa="$work/mesa-cache"
-  rm -rf "$mesa"
+  [[ "${MESA_CACHE:-fresh}" == keep ]] || rm -rf "$mesa"
   local t0 t1
   t0=$(date +%s%N)
   if ! MESA_SHADER_CACHE_DIR="$mesa" "$game" --frames 1 --prefs "$1" >"$work/out" 2>"$work/err"; then
@@ -70,7 +71,7 @@ stats() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END {
   printf "%.1f %.1f %.1f\n", v[int((NR + 1) / 2)] / 1000, v[1] / 1000, v[NR] / 1000 }'; }
 read -r cm cmin cmax <<<"$(stats "${cold[@]}")"
 read -r wm wmin wmax <<<"$(stats "${warm[@]}")"
-echo "nightlatch windowed launch to first frame, program cache ($game, quality $quality, SDL offscreen, LP_NUM_THREADS=$LP_NUM_THREADS, $runs runs each)"
+echo "nightlatch windowed launch to first frame, program cache ($game, quality $quality, SDL offscreen, LP_NUM_THREADS=$LP_NUM_THREADS, Mesa's cache ${MESA_CACHE:-fresh}, $runs runs each)"
 printf '%-28s median %7.1f ms  (min %.1f, max %.1f)\n' "cold (compiled, written)" "$cm" "$cmin" "$cmax"
 printf '%-28s median %7.1f ms  (min %.1f, max %.1f)\n' "warm (loaded)" "$wm" "$wmin" "$wmax"
 awk -v c="$cm" -v w="$wm" 'BEGIN { printf "%-28s %.2f (saves %.1f ms)\n", "warm / cold", w / c, c - w }'
