@@ -37,7 +37,11 @@ bool Link(Program& p, const char* vs, const char* fs, bool gles, const char* nam
   p.id = glCreateProgram();
   glAttachShader(p.id, v);
   glAttachShader(p.id, f);
+#ifndef __EMSCRIPTEN__
   if (retrievable) glProgramParameteri(p.id, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+#else
+  (void)retrievable;  // WebGL has no program binaries
+#endif
   glLinkProgram(p.id);
   glDeleteShader(v);
   glDeleteShader(f);

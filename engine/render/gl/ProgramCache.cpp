@@ -19,6 +19,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
+uint64_t Fnv(const void* data, size_t n, uint64_t h = 1469598103934665603ull) {
+  const auto* b = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  return h;
+}
+uint64_t Fnv(const char* s, uint64_t h) { return Fnv(s, std::strlen(s) + 1, h); }  // the NUL separates parts
+
+}  // namespace
+
+#ifndef __EMSCRIPTEN__
+
+namespace {
+
 constexpr char kMagic[8] = {'N', 'L', 'P', 'R', 'O', 'G', '0', '1'};
 constexpr uint32_t kMaxBinary = 64u << 20;  // no driver's program comes near this; a larger length is damage
 
@@ -32,13 +45,6 @@ struct Header {
   uint32_t length;
 };
 
-uint64_t Fnv(const void* data, size_t n, uint64_t h = 1469598103934665603ull) {
-  const auto* b = static_cast<const unsigned char*>(data);
-  for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-  return h;
-}
-uint64_t Fnv(const char* s, uint64_t h) { return Fnv(s, std::strlen(s) + 1, h); }  // the NUL separates parts
-
 const char* GlString(GLenum e) {
   const char* s = reinterpret_cast<const char*>(glGetString(e));
   return s ? s : "?";
@@ -49,7 +55,6 @@ const char* GlString(GLenum e) {
 void ProgramCache::Open(const std::string& dir) {
   enabled_ = false;
   dir_.clear();
-#ifndef __EMSCRIPTEN__
   if (dir.empty()) return;
   bool offered = epoxy_is_desktop_gl() ? (epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_get_program_binary"))
                                        : epoxy_gl_version() >= 30;
@@ -66,26 +71,6 @@ void ProgramCache::Open(const std::string& dir) {
   h = Fnv(GlString(GL_RENDERER), h);
   driverHash_ = Fnv(GlString(GL_VERSION), h);
   enabled_ = true;
-#endif
-}
-
-std::string ProgramCache::FileFor(const char* name) const {
-  return (fs::path(dir_) / (std::string(name) + ".bin")).string();
-}
-
-bool ProgramCache::Link(Program& p, const char* vs, const char* fs, bool gles, const char* name, std::string& error) {
-  uint64_t sourceHash = 0;
-  if (enabled_) {
-    sourceHash = Fnv(fs, Fnv(vs, Fnv(glsl::ShaderPrefix(gles), 1469598103934665603ull)));
-    if (TryLoad(p, name, sourceHash)) {
-      ++stats_.loaded;
-      return true;
-    }
-  }
-  ++stats_.compiled;
-  if (!nl::Link(p, vs, fs, gles, name, error, enabled_)) return false;
-  if (enabled_) Store(p, name, sourceHash);
-  return true;
 }
 
 bool ProgramCache::TryLoad(Program& p, const char* name, uint64_t sourceHash) {
@@ -165,6 +150,37 @@ void ProgramCache::Store(const Program& p, const char* name, uint64_t sourceHash
     return;
   }
   ++stats_.written;
+}
+
+#else  // WebGL has no program binaries: the cache stays off
+
+void ProgramCache::Open(const std::string&) {
+  enabled_ = false;
+  dir_.clear();
+  driverHash_ = 0;
+}
+bool ProgramCache::TryLoad(Program&, const char*, uint64_t) { return false; }
+void ProgramCache::Store(const Program&, const char*, uint64_t) {}
+
+#endif
+
+std::string ProgramCache::FileFor(const char* name) const {
+  return (fs::path(dir_) / (std::string(name) + ".bin")).string();
+}
+
+bool ProgramCache::Link(Program& p, const char* vs, const char* fs, bool gles, const char* name, std::string& error) {
+  uint64_t sourceHash = 0;
+  if (enabled_) {
+    sourceHash = Fnv(fs, Fnv(vs, Fnv(glsl::ShaderPrefix(gles), 1469598103934665603ull)));
+    if (TryLoad(p, name, sourceHash)) {
+      ++stats_.loaded;
+      return true;
+    }
+  }
+  ++stats_.compiled;
+  if (!nl::Link(p, vs, fs, gles, name, error, enabled_)) return false;
+  if (enabled_) Store(p, name, sourceHash);
+  return true;
 }
 
 }  // namespace nl
