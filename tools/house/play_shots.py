@@ -73,6 +73,16 @@ MEET_GHOST = PLAY + "# through the bedroom door and east along the corridor, the
 BED_VIEW = PLAY + "# a step back, a turn towards the bed and a look down at it\n2.6 keydown s\n2.9 keyup s\n" \
     "3.0 look -1 0\n3.5 look 0 0\n3.6 look 0 -0.7\n3.9 look 0 0\n"
 
+# The recorded escape at difficulty 0 (tests/fixtures/game/run/escape_difficulty0.txt), up to the open safe
+# with the key inside in view, just before the key is taken; its own step of a sixty-fourth of a second.
+ESCAPE_STEP = 1 / 64
+
+
+def escape_prefix(until):
+    with open(os.path.join(ROOT, "tests", "fixtures", "game", "run", "escape_difficulty0.txt")) as f:
+        return "".join(l for l in f if float(l.split()[0]) <= until)
+
+
 SHOTS = {
     # the HUD of a run on a 19.5:9 phone and on a 4:3 tablet, and the menu on the phone
     "hud-1560x720": shot(PLAY, 4, size=(1560, 720)),
@@ -117,7 +127,14 @@ SHOTS = {
     "house-under-the-bed": shot(PLAY + "# turn to the bed, a step to it and hide\n2.5 look -1 0\n3.0 look 0 0\n"
                                 "3.5 keydown w\n3.8 keyup w\n4.5 click ButtonHide\n", 7),
     # the trap button: the trap follows the view on the floor
-    "house-trap-aimed": shot(PLAY + "3.0 look 0 -0.7\n3.3 look 0 0\n3.5 click ButtonTrap\n", 5),
+    "house-trap-aimed": shot(PLAY + "# a step back from the chest of drawers, a look down at the open floor, then the trap button\n"
+                             "2.5 keydown s\n2.9 keyup s\n3.0 look 0 -0.7\n3.5 look 0 0\n3.8 click ButtonTrap\n", 5),
+    # the walk to meet the ghost, a trap laid on the corridor's floor ahead (Set trap held down until it is
+    # laid) and the ghost held in it as it comes
+    "house-trap-sprung": shot(MEET_GHOST + "# look down at the floor ahead, take out a trap and hold Set trap until it is laid\n"
+                              "7.0 look 0 -0.7\n7.5 look 0 0\n8.0 click ButtonTrap\n8.6 down 1 460 390\n11.4 up 1\n"
+                              "11.8 look 0 0.7\n12.3 look 0 0\n", 36, with_quality(3), step=GHOST_STEP),
+    "house-play-safe-open": shot(escape_prefix(36.63), 36.64, stored(orvik_difficulty=0), step=ESCAPE_STEP),
     "house-dialog-quit-to-menu": shot(PLAY + "3.0 click ButtonQuitToMenu\n", 4),
     "house-dialog-sensitivity": shot(PLAY + "3.0 click ButtonSensitivity\n", 4),
     # F3 over the menu: the frame time, the draw calls, the quality level
