@@ -41,6 +41,7 @@ test: build
 bench: build
 	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && "$$b"; done
 	@bash bench/game/launch.sh $(BUILD)
+	@bash bench/game/memory.sh $(BUILD)
 
 # every picture in docs/screenshots/ again, from the scripts kept beside them (no display needed); the
 # software renderer takes every core it is given, so two pictures at a time

@@ -8,10 +8,13 @@
 # house, building the navigation mesh and the first frame, plus the process's start and exit), median
 # and range of RUNS runs each. Memory: the peak resident size (VmHWM) of a headless run and of a
 # windowed run of 120 frames, sampled from /proc while they run, with what the GL driver's code takes.
+# Beside the windowed launches, in the same loop, a bare SDL2 + GL 3.3 window of our own
+# (bench/window/bare_window.cpp: window, context, one clear, one swap, exit) is timed, and both runs'
+# peak resident size is read by /usr/bin/time; the ratios game / bare are printed.
 #
 # Every run starts as a returning player (the first-launch quality calibration done, graphics quality
-# $QUALITY, "Good" by default: on a software GL driver the quality sets most of a drawn frame). Without a
-# DISPLAY, the windowed runs use a private Xvfb server if Xvfb is installed, else they are skipped.
+# $QUALITY, "Good" by default: on a software GL driver the quality sets most of a drawn frame). Windowed
+# runs use SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise, with LP_NUM_THREADS=2.
 set -euo pipefail
 
 build=${1:-build}
@@ -28,11 +31,7 @@ if [[ ! -x "$game" ]]; then
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/nightlatch-launch.XXXXXX")
-xvfb_pid=""
-cleanup() {
-  if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
+cleanup() { rm -rf "$work"; }
 trap cleanup EXIT
 
 export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}  # no sound card needed; the device still opens
@@ -121,33 +120,66 @@ read -r hwm rss driver <<<"$(sample_memory memory-headless --headless --frames 3
 awk -v h="$hwm" 'BEGIN { printf "%-34s peak %7.1f MB  (a minute of play: no window, GL or sound device)\n",
                          "memory, headless, resident", h / 1024 }'
 
-if [[ -z "${DISPLAY:-}" ]]; then
-  if command -v Xvfb >/dev/null 2>&1; then
-    for n in $(seq 90 130); do
-      [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-      Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-      xvfb_pid=$!
-      for _ in $(seq 50); do
-        [[ -e /tmp/.X11-unix/X$n ]] && break
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-      done
-      if [[ -e /tmp/.X11-unix/X$n ]]; then export DISPLAY=":$n"; break; fi
-      wait "$xvfb_pid" 2>/dev/null || true
-      xvfb_pid=""
-    done
-  fi
+# Windowed runs draw on SDL's offscreen driver (Mesa's llvmpipe, two threads), and so does the bare window.
+export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
+export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
+bare="$build/bench/window/bare_window"
+if [[ ! -x "$bare" ]]; then
+  echo "launch.sh: no bare window program at $bare (build with NL_BENCH on)" >&2
+  exit 1
 fi
-if [[ -z "${DISPLAY:-}" ]]; then
-  echo "windowed runs skipped: no DISPLAY and no Xvfb"
-  exit 0
-fi
-[[ -n "$xvfb_pid" ]] && echo "windowed runs on Xvfb $DISPLAY"
+echo "windowed runs on SDL's $SDL_VIDEODRIVER driver, LP_NUM_THREADS=$LP_NUM_THREADS"
 
+# One run of a program under /usr/bin/time: prints "wall_us peak_kB".
+timed_run() {
+  local t0 t1
+  t0=$(now_ns)
+  if ! /usr/bin/time -f %M -o "$work/rss" "$@" >"$work/out" 2>"$work/err"; then
+    echo "launch.sh: \"$*\" failed:" >&2
+    tail -5 "$work/err" >&2
+    return 1
+  fi
+  t1=$(now_ns)
+  echo "$(((t1 - t0) / 1000)) $(tail -1 "$work/rss")"
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+range() { sort -n | awk '{ v[NR] = $1 } END { print v[1], v[NR] }'; }
+
+# The game's windowed launch to its first frame and the bare window, in one loop, the order alternating
+# so neither side always runs on a machine the other has just warmed or loaded.
+"$bare" >/dev/null 2>&1 || true
 "$game" --frames 1 --prefs "$(fresh_prefs warm-window)" >/dev/null 2>&1 || true
-report "launch, windowed, to first frame" 1000 "$(time_runs windowed --frames 1)"
+: >"$work/game.txt"
+: >"$work/bare.txt"
+for ((i = 0; i < runs; ++i)); do
+  if ((i % 2 == 0)); then
+    timed_run "$bare" >>"$work/bare.txt"
+    timed_run "$game" --frames 1 --prefs "$(fresh_prefs windowed-$i)" >>"$work/game.txt"
+  else
+    timed_run "$game" --frames 1 --prefs "$(fresh_prefs windowed-$i)" >>"$work/game.txt"
+    timed_run "$bare" >>"$work/bare.txt"
+  fi
+done
+game_ms=$(cut -d' ' -f1 "$work/game.txt" | median)
+bare_ms=$(cut -d' ' -f1 "$work/bare.txt" | median)
+game_kb=$(cut -d' ' -f2 "$work/game.txt" | median)
+bare_kb=$(cut -d' ' -f2 "$work/bare.txt" | median)
+read -r game_lo game_hi <<<"$(cut -d' ' -f1 "$work/game.txt" | range)"
+read -r bare_lo bare_hi <<<"$(cut -d' ' -f1 "$work/bare.txt" | range)"
+awk -v g="$game_ms" -v b="$bare_ms" -v gl="$game_lo" -v gh="$game_hi" -v bl="$bare_lo" -v bh="$bare_hi" -v n="$runs" 'BEGIN {
+  printf "%-34s median %7.1f ms  (min %.1f, max %.1f, %d runs)\n", "launch, windowed, to first frame", g / 1000, gl / 1000, gh / 1000, n
+  printf "%-34s median %7.1f ms  (min %.1f, max %.1f, %d runs)\n", "bare window, clear and swap once", b / 1000, bl / 1000, bh / 1000, n
+  r = g / b
+  printf "%-34s %.2fx  target <= 3x with a warm shader cache, <= 5x cold: %s\n", "launch ratio, game / bare", r,
+         (r <= 3) ? "within both" : (r <= 5) ? "within the cold target only" : "OVER" }'
+awk -v g="$game_kb" -v b="$bare_kb" 'BEGIN {
+  printf "%-34s median %7.1f MB\n", "peak resident, game to first frame", g / 1024
+  printf "%-34s median %7.1f MB\n", "peak resident, bare window", b / 1024
+  r = g / b
+  printf "%-34s %.2fx  target <= 2.2x: %s\n", "peak resident ratio, game / bare", r, (r <= 2.2) ? "within" : "OVER" }'
 
 read -r hwm rss driver <<<"$(sample_memory memory --frames 120)"
-awk -v h="$hwm" -v r="$rss" -v d="$driver" 'BEGIN {
-  printf "%-34s peak %7.1f MB  (last %.1f MB; GL driver code %.1f MB)  target < 150 MB: %s\n",
-         "memory, windowed, resident", h / 1024, r / 1024, d / 1024, (h / 1024 < 150) ? "within" : "OVER" }'
+awk -v h="$hwm" -v r="$rss" -v d="$driver" -v b="$bare_kb" 'BEGIN {
+  printf "%-34s peak %7.1f MB  (last %.1f MB; GL driver code %.1f MB; %.2fx the bare window)\n",
+         "memory, windowed, 120 frames", h / 1024, r / 1024, d / 1024, h / b }'

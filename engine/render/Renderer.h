@@ -55,6 +55,7 @@ struct RenderOptions {
   int width = 1280, height = 720;  // screen size when the scene has no Platform
   std::string materialsFile;       // empty: the process-wide library (assets/materials/materials.json)
   float staticCellSize = 8.0f;     // metres: static batches are split on this grid so culling still helps
+  std::string shaderCacheDir;      // GL programs kept here between launches (empty: compiled every launch)
 };
 
 class Renderer : public Subsystem {

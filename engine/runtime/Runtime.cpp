@@ -61,6 +61,7 @@ Runtime::Runtime(RuntimeOptions options)
   // Headless runs lay out no UI geometry and draw nothing: the null backends keep the state tests read.
   RenderOptions ro;
   ro.backend = options_.headless ? RenderBackendKind::Null : RenderBackendKind::Auto;
+  ro.shaderCacheDir = dir;  // the preferences folder: kept with the player's other files
   InstallRenderer(scene, ro);
   UiOptions uo;
   uo.drawing = options_.headless ? UiDrawing::Null : UiDrawing::Renderer;

@@ -14,6 +14,7 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/SurfacePatterns.h"
 #include "engine/render/gl/GlObjects.h"
+#include "engine/render/gl/ProgramCache.h"
 
 namespace nl {
 
@@ -21,6 +22,8 @@ struct GlDevice {
   bool gles = false;
   bool released = false;
   std::string version, renderer;
+  std::string shaderCacheDir;  // empty: no program cache
+  ProgramCache programCache;
   Program lit, depth, particle, bright, blur, composite, overlay;
   GLuint emptyVao = 0;
   GLuint white = 0;

@@ -20,6 +20,7 @@ bool GlDevice::Init(std::string& error) {
     error = "GL context too old: " + version + " (need GL 3.3 or GLES 3.0)";
     return false;
   }
+  programCache.Open(shaderCacheDir);
   if (!LinkPrograms(error)) return false;
   BindSamplerUnits();
   CreateFixedObjects();
@@ -36,13 +37,13 @@ bool GlDevice::Init(std::string& error) {
 }
 
 bool GlDevice::LinkPrograms(std::string& error) {
-  return Link(lit, glsl::kLitVertex, glsl::kLitFragment, gles, "lit", error) &&
-         Link(depth, glsl::kDepthVertex, glsl::kDepthFragment, gles, "depth", error) &&
-         Link(particle, glsl::kParticleVertex, glsl::kParticleFragment, gles, "particle", error) &&
-         Link(bright, glsl::kFullscreenVertex, glsl::kBrightFragment, gles, "bright", error) &&
-         Link(blur, glsl::kFullscreenVertex, glsl::kBlurFragment, gles, "blur", error) &&
-         Link(composite, glsl::kFullscreenVertex, glsl::kCompositeFragment, gles, "composite", error) &&
-         Link(overlay, glsl::kOverlayVertex, glsl::kOverlayFragment, gles, "overlay", error);
+  return programCache.Link(lit, glsl::kLitVertex, glsl::kLitFragment, gles, "lit", error) &&
+         programCache.Link(depth, glsl::kDepthVertex, glsl::kDepthFragment, gles, "depth", error) &&
+         programCache.Link(particle, glsl::kParticleVertex, glsl::kParticleFragment, gles, "particle", error) &&
+         programCache.Link(bright, glsl::kFullscreenVertex, glsl::kBrightFragment, gles, "bright", error) &&
+         programCache.Link(blur, glsl::kFullscreenVertex, glsl::kBlurFragment, gles, "blur", error) &&
+         programCache.Link(composite, glsl::kFullscreenVertex, glsl::kCompositeFragment, gles, "composite", error) &&
+         programCache.Link(overlay, glsl::kOverlayVertex, glsl::kOverlayFragment, gles, "overlay", error);
 }
 
 void GlDevice::BindSamplerUnits() {

@@ -25,7 +25,8 @@ GLuint Compile(GLenum type, const char* body, bool gles, const char* name, std::
   return s;
 }
 
-bool Link(Program& p, const char* vs, const char* fs, bool gles, const char* name, std::string& error) {
+bool Link(Program& p, const char* vs, const char* fs, bool gles, const char* name, std::string& error,
+          bool retrievable) {
   GLuint v = Compile(GL_VERTEX_SHADER, vs, gles, name, error);
   if (!v) return false;
   GLuint f = Compile(GL_FRAGMENT_SHADER, fs, gles, name, error);
@@ -36,6 +37,11 @@ bool Link(Program& p, const char* vs, const char* fs, bool gles, const char* nam
   p.id = glCreateProgram();
   glAttachShader(p.id, v);
   glAttachShader(p.id, f);
+#ifndef __EMSCRIPTEN__
+  if (retrievable) glProgramParameteri(p.id, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+#else
+  (void)retrievable;  // WebGL has no program binaries
+#endif
   glLinkProgram(p.id);
   glDeleteShader(v);
   glDeleteShader(f);

@@ -44,7 +44,9 @@ struct Texture {
 };
 
 GLuint Compile(GLenum type, const char* body, bool gles, const char* name, std::string& error);
-bool Link(Program& p, const char* vs, const char* fs, bool gles, const char* name, std::string& error);
+// `retrievable`: ask the driver to keep the binary for glGetProgramBinary (only where binaries exist).
+bool Link(Program& p, const char* vs, const char* fs, bool gles, const char* name, std::string& error,
+          bool retrievable = false);
 void DeleteTarget(Target& t, bool depthIsTexture = false);
 void SetTextureParams(GLint filter, GLint wrap);
 

@@ -35,8 +35,9 @@ GlRenderBackend::~GlRenderBackend() {
   // Without Shutdown the context may already be gone; the driver frees everything with it.
 }
 
-std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string& error) {
+std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string& error, const std::string& shaderCacheDir) {
   std::unique_ptr<GlRenderBackend> b(new GlRenderBackend());
+  b->impl_->shaderCacheDir = shaderCacheDir;
   if (!b->impl_->Init(error)) {
     b->impl_->released = true;
     return nullptr;
@@ -51,6 +52,8 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string& error) {
 std::string GlRenderBackend::Describe() const {
   return std::string("gl ") + (impl_->gles ? "(GLES) " : "") + impl_->version + " on " + impl_->renderer;
 }
+
+const ProgramCacheStats& GlRenderBackend::ShaderCacheStats() const { return impl_->programCache.Stats(); }
 
 void GlRenderBackend::Shutdown() { impl_->Release(); }
 

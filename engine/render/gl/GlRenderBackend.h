@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/render/RenderBackend.h"
+#include "engine/render/gl/ProgramCacheStats.h"
 
 namespace nl {
 
@@ -16,12 +17,15 @@ struct GlDevice;
 class GlRenderBackend : public RenderBackend {
  public:
   // Null with `error` set when the context is unusable (too old, shaders do not compile).
-  static std::unique_ptr<GlRenderBackend> Create(std::string& error);
+  // `shaderCacheDir`: the folder the linked programs are kept in between launches (empty: none).
+  static std::unique_ptr<GlRenderBackend> Create(std::string& error, const std::string& shaderCacheDir = {});
   ~GlRenderBackend() override;
 
   const char* Name() const override { return "gl"; }
   bool IsGpu() const override { return true; }
   std::string Describe() const override;
+  // How the programs were made at start-up: from source or from the cache.
+  const ProgramCacheStats& ShaderCacheStats() const;
 
   void RenderScene(const FramePlan& plan, RenderStats& stats) override;
   void BeginOverlays(const FramePlan& plan) override;

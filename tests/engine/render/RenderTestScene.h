@@ -18,11 +18,13 @@ namespace nl::test {
 
 struct RenderTestScene {
   explicit RenderTestScene(PlatformMode mode = PlatformMode::Null, int width = 320, int height = 180,
-                           RenderBackendKind backend = RenderBackendKind::Auto, bool gles = false)
+                           RenderBackendKind backend = RenderBackendKind::Auto, bool gles = false,
+                           std::string shaderCacheDir = {})
       : loop(scene) {
     platform = &InstallPlatform(scene, {.mode = mode, .windowWidth = width, .windowHeight = height, .gles = gles});
     RenderOptions o;
     o.backend = backend;
+    o.shaderCacheDir = std::move(shaderCacheDir);
     renderer = &InstallRenderer(scene, o);
   }
 
