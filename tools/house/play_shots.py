@@ -73,6 +73,41 @@ MEET_GHOST = PLAY + "# through the bedroom door and east along the corridor, the
 BED_VIEW = PLAY + "# a step back, a turn towards the bed and a look down at it\n2.6 keydown s\n2.9 keyup s\n" \
     "3.0 look -1 0\n3.5 look 0 0\n3.6 look 0 -0.7\n3.9 look 0 0\n"
 
+# The recorded escape at difficulty 0 (tests/fixtures/game/run/escape_difficulty0.txt), up to the open safe
+# with the key inside in view, just before the key is taken; its own step of a sixty-fourth of a second.
+ESCAPE_STEP = 1 / 64
+
+
+def escape_prefix(until):
+    with open(os.path.join(ROOT, "tests", "fixtures", "game", "run", "escape_difficulty0.txt")) as f:
+        return "".join(l for l in f if float(l.split()[0]) <= until)
+
+
+# From the first bedroom to the trap corridor at difficulty 0: the hall console's drawer holds the handle
+# that opens the pantry's hatch over the cellar stair; door 28 leads from the cellar into the corridor.
+TO_TRAP_CORRIDOR = PLAY + (
+    "# out of the bedroom and east along the upper corridor, south of the stairwell\n"
+    "2.5 keydown w\n3.7 keyup w\n3.8 key e\n5.0 keydown w\n5.6 keyup w\n5.8 look -1 0\n6.25 look 0 0\n"
+    "6.4 keydown d\n6.9 keyup d\n7.0 keydown w\n11.9 keyup w\n12.0 keydown a\n12.55 keyup a\n"
+    "# backwards down the main stair, then north into the hall\n"
+    "12.6 keydown s\n15.85 keyup s\n15.9 keydown a\n18.4 keyup a\n"
+    "# the hall's console: open its top drawer and take the handle lying in it\n"
+    "18.5 look -1 0\n19.78 look 0 0\n19.9 keydown w\n20.15 keyup w\n20.2 look 0 -0.7\n20.7 look 0 0\n"
+    "20.8 look 1 -0.3\n21.0 look 0 0\n21.2 look 0 -0.7\n21.35 look 0 0\n21.6 click ButtonOpen\n"
+    "22.7 look 1 -0.7\n22.84 look 0 0\n23.0 click ButtonOpen\n"
+    "# east through the kitchen door and the kitchen to the pantry's door\n"
+    "23.2 look 1 0.7\n23.95 look 0 0\n24.3 keydown d\n24.8 keyup d\n24.9 keydown w\n25.9 keyup w\n"
+    "26.0 click ButtonOpen\n27.5 keydown w\n30.35 keyup w\n30.5 look -1 0\n31.1 keydown w\n"
+    "31.17 look 0 0\n31.45 keyup w\n31.6 click ButtonOpen\n33.1 keydown w\n33.6 keyup w\n"
+    "# in the pantry: the handle opens the hatch in its floor\n"
+    "33.7 look -1 0\n34.38 look 0 0\n34.5 keydown w\n34.75 keyup w\n34.9 look 0 -0.7\n35.6 look 0 0\n"
+    "35.8 click ButtonOpen\n"
+    "# down the cellar stair, across the cellar to door 28 and into the trap corridor\n"
+    "37.3 look 0 0.8\n37.93 look 0 0\n38.0 keydown w\n39.9 keyup w\n40.0 keydown a\n41.2 keyup a\n"
+    "41.3 keydown w\n41.55 keyup w\n41.7 click ButtonOpen\n"
+)
+
+
 SHOTS = {
     # the HUD of a run on a 19.5:9 phone and on a 4:3 tablet, and the menu on the phone
     "hud-1560x720": shot(PLAY, 4, size=(1560, 720)),
@@ -117,7 +152,18 @@ SHOTS = {
     "house-under-the-bed": shot(PLAY + "# turn to the bed, a step to it and hide\n2.5 look -1 0\n3.0 look 0 0\n"
                                 "3.5 keydown w\n3.8 keyup w\n4.5 click ButtonHide\n", 7),
     # the trap button: the trap follows the view on the floor
-    "house-trap-aimed": shot(PLAY + "3.0 look 0 -0.7\n3.3 look 0 0\n3.5 click ButtonTrap\n", 5),
+    "house-trap-aimed": shot(PLAY + "# a step back from the chest of drawers, a look down at the open floor, then the trap button\n"
+                             "2.5 keydown s\n2.9 keyup s\n3.0 look 0 -0.7\n3.5 look 0 0\n3.8 click ButtonTrap\n", 5),
+    # the walk to meet the ghost, a trap laid on the corridor's floor ahead (Set trap held down until it is
+    # laid) and the ghost held in it as it comes
+    "house-trap-sprung": shot(MEET_GHOST + "# look down at the floor ahead, take out a trap and hold Set trap until it is laid\n"
+                              "7.0 look 0 -0.7\n7.5 look 0 0\n8.0 click ButtonTrap\n8.6 down 1 460 390\n11.4 up 1\n"
+                              "11.8 look 0 0.7\n12.3 look 0 0\n", 36, with_quality(3), step=GHOST_STEP),
+    "house-play-safe-open": shot(escape_prefix(36.63), 36.64, stored(orvik_difficulty=0), step=ESCAPE_STEP),
+    # the trap corridor from its open door, the crates held up over it, and a step in, which lets them fall
+    "house-trap-corridor": shot(TO_TRAP_CORRIDOR, 44.5, stored(orvik_difficulty=0), step=GHOST_STEP),
+    "house-trap-corridor-crates-fallen": shot(TO_TRAP_CORRIDOR + "# a step into the corridor\n43.2 keydown w\n"
+                                              "43.5 keyup w\n", 44.5, stored(orvik_difficulty=0), step=GHOST_STEP),
     "house-dialog-quit-to-menu": shot(PLAY + "3.0 click ButtonQuitToMenu\n", 4),
     "house-dialog-sensitivity": shot(PLAY + "3.0 click ButtonSensitivity\n", 4),
     # F3 over the menu: the frame time, the draw calls, the quality level
