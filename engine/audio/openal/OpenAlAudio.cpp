@@ -78,7 +78,13 @@ bool OpenAlAudio::Init(void* device, bool loopback, std::string* error) {
     attrs = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
              ALC_FREQUENCY, loopbackRate_};
   }
-  attrs.insert(attrs.end(), {ALC_MONO_SOURCES, kMaxSources, 0});
+  attrs.insert(attrs.end(), {ALC_MONO_SOURCES, kMaxSources});
+#ifndef __EMSCRIPTEN__
+  // No effect sends: nothing here uses effects, and each voice of the context's 256 carries the
+  // buffers of every send (0.75 MB for the default two).
+  attrs.insert(attrs.end(), {ALC_MAX_AUXILIARY_SENDS, 0});
+#endif
+  attrs.push_back(0);
   ALCcontext* ctx = alcCreateContext(Dev(device), attrs.data());
   if (!ctx) {
     if (error) *error = "the OpenAL context could not be created";
