@@ -12,6 +12,7 @@
 #include "engine/core/AssetPath.h"
 #include "engine/input/InputModule.h"
 #include "engine/level/SceneDump.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderModule.h"
 #include "engine/runtime/Runtime.h"
@@ -39,6 +40,7 @@ struct Args {
   std::string dumpScene;
   std::string screenshot;
   std::string inputScript;
+  std::string bakeNavmesh;
   nl::app::AutoplayArgs autoplay;
 };
 
@@ -57,6 +59,7 @@ void PrintHelp() {
                "  --step S              every frame advances the game by S seconds, windowed too (default\n"
                "                        1/60 headless, the time taken windowed): pictures, route planning\n"
                "  --list-operations     print every Class.Operation a level may bind, then exit\n"
+               "  --bake-navmesh FILE   build the level's navigation mesh afresh, write it to FILE, then exit\n"
                "  --help, --version\n"
             << nl::app::AutoplayHelp();
 }
@@ -112,6 +115,7 @@ bool ParseArgs(int argc, char** argv, Args& a) {
     else if (s == "--dump-scene") a.dumpScene = next("a file");
     else if (s == "--screenshot") a.screenshot = next("a file");
     else if (s == "--input-script") a.inputScript = next("a file");
+    else if (s == "--bake-navmesh") { a.bakeNavmesh = next("a file"); a.headless = true; a.frames = 0; }
     else if (int taken = nl::app::ParseAutoplayArg(argc, argv, i, a.autoplay); taken != 0) {
       if (taken < 0) return false;
     } else {
@@ -163,9 +167,17 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string level = args.level.empty() ? nl::AssetsDir() + "/levels/house.json" : args.level;
+  nl::NavMesh* nav = runtime.GetScene().Get<nl::NavMesh>();
+  if (!args.bakeNavmesh.empty() && nav) nav->UseBakedFiles(false);
   if (auto error = runtime.LoadLevel(level)) {
     std::cerr << *error << "\n";
     return 2;
+  }
+  if (!args.bakeNavmesh.empty()) {
+    // For the tools that write levels: the mesh a launch then loads instead of building it.
+    auto error = nav ? nav->SaveBaked(args.bakeNavmesh) : std::optional<std::string>("no navigation");
+    if (error) std::cerr << "nightlatch: --bake-navmesh: " << *error << "\n";
+    return error ? 1 : 0;
   }
 
   nl::Scene& scene = runtime.GetScene();

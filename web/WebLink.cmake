@@ -12,6 +12,7 @@ target_link_options(nightlatch PRIVATE
   -sEXPORTED_RUNTIME_METHODS=[FS,UTF8ToString,stringToUTF8,ccall,addRunDependency,removeRunDependency]
   -lidbfs.js -lopenal
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--exclude-file *.navmesh"  # the native build's baked mesh: the browser builds its own at load
   "SHELL:--preload-file ${NL_WEB_FONT_DIR}/NotoSansCJK-Regular.otf@${noto}/NotoSansCJK-Regular.ttc"
   "SHELL:--preload-file ${NL_WEB_FONT_DIR}/NotoSansCJK-Bold.otf@${noto}/NotoSansCJK-Bold.ttc")
 set_property(TARGET nightlatch APPEND PROPERTY LINK_DEPENDS

@@ -439,11 +439,16 @@ std::optional<std::string> LevelLoader::LoadFile(const std::string& path) {
   std::stringstream ss;
   ss << in.rdbuf();
   fs::path p(path);
-  return LoadText(ss.str(), p.filename().string(), p.parent_path().string());
+  return Load(ss.str(), p.filename().string(), p.parent_path().string(), path);
 }
 
 std::optional<std::string> LevelLoader::LoadText(const std::string& text, const std::string& name,
                                                  const std::string& baseDir) {
+  return Load(text, name, baseDir, "");
+}
+
+std::optional<std::string> LevelLoader::Load(const std::string& text, const std::string& name,
+                                             const std::string& baseDir, const std::string& file) {
   bool wasLoading = scene_.Loading();
   scene_.BeginLoading();
   Session session(scene_, registry_);
@@ -461,7 +466,10 @@ std::optional<std::string> LevelLoader::LoadText(const std::string& text, const 
     if (!wasLoading) scene_.CancelLoading();
     return name + ": cannot load: " + e.what();
   }
-  if (!wasLoading) scene_.ActivateLoaded();
+  if (!wasLoading) {
+    scene_.SetLevelFile(file);
+    scene_.ActivateLoaded();
+  }
   return std::nullopt;
 }
 
