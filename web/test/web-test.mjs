@@ -3,7 +3,8 @@
 //   loads the page and waits for the menu by frame count, taps Play and the task screen's Play, holds the
 //   pad forward (the player must move), drags across the view (it must turn), reloads (a preference the
 //   game saved must still be there), fails on any console error or page error, saves screenshots, and
-//   measures the time to the menu's first frame against a bare WebGL2 page's first clear (startup.json).
+//   measures the time to the loading card and to the menu's first frame against a bare WebGL2 page's
+//   first clear (startup.json).
 //   node web/test/web-test.mjs SITE_DIR SHOTS_DIR
 import fs from 'node:fs';
 import path from 'node:path';
@@ -95,17 +96,21 @@ try {
   // 1. Start-up against a bare WebGL2 page clearing once: each loaded three times in turn in fresh tabs of
   // this browser, timed from the navigation to the first frame; the medians are compared (a loaded
   // machine makes single loads noisy).
-  const firstFrame = async (url) => {
+  // The bare page marks its clear (nlFirstFrameMs); the game marks each moment of its start (nlMarks:
+  // "first frame" is its loading card, "first menu frame" the menu drawn).
+  const startTimes = async (url, game) => {
     const tab = await context.newPage();
     tab.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
     await tab.goto(url);
-    await tab.waitForFunction(() => window.nlFirstFrameMs !== undefined, null, { timeout: FRAME_LIMIT_MS });
-    const ms = await tab.evaluate(() => window.nlFirstFrameMs);
+    const probe = game ? () => window.nlMarks && window.nlMarks['first menu frame'] !== undefined
+                       : () => window.nlFirstFrameMs !== undefined;
+    await tab.waitForFunction(probe, null, { timeout: FRAME_LIMIT_MS });
+    const times = await tab.evaluate((g) => (g ? window.nlMarks : { 'first frame': window.nlFirstFrameMs }), game);
     await tab.close();
-    return ms;
+    return times;
   };
   const median = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
-  const bareTimes = [], gameTimes = [];
+  const bareRuns = [], gameRuns = [];
   await page.goto(`${origin}/bare/index.html`);  // the origin, for the stored launch below
   // The stored launch, written where the game's file system keeps it (IndexedDB, same origin).
   await page.evaluate((prefs) => new Promise((resolve, reject) => {
@@ -122,16 +127,24 @@ try {
   }), STORED);
 
   for (let i = 0; i < 3; ++i) {
-    bareTimes.push(await firstFrame(`${origin}/bare/index.html`));
-    gameTimes.push(await firstFrame(`${origin}/index.html`));
+    bareRuns.push(await startTimes(`${origin}/bare/index.html`, false));
+    gameRuns.push(await startTimes(`${origin}/index.html`, true));
   }
   // A measurement, not a pass or fail: speed is judged from numbers kept over time, never by a timed
-  // test. Written beside the pictures; the target is a ratio of at most 3.
-  const bareMs = median(bareTimes), gameMs = median(gameTimes);
-  const startup = { bareMs: bareTimes, gameMs: gameTimes, ratio: gameMs / bareMs, target: 3 };
+  // test. Written beside the pictures; the target is a ratio of at most 3 for the menu.
+  const series = (runs, name) => runs.map((r) => r[name]);
+  const bareMs = series(bareRuns, 'first frame');
+  const startup = { bareMs, cardMs: series(gameRuns, 'first frame'), menuMs: series(gameRuns, 'first menu frame'),
+                    runtimeReadyMs: series(gameRuns, 'runtime ready'), levelLoadedMs: series(gameRuns, 'level loaded') };
+  startup.cardRatio = median(startup.cardMs) / median(bareMs);
+  startup.menuRatio = median(startup.menuMs) / median(bareMs);
+  startup.target = 3;
   fs.writeFileSync(path.join(shotsDir, 'startup.json'), JSON.stringify(startup, null, 2) + '\n');
-  console.log(`start-up: the menu's first frame ${gameTimes.map((t) => t.toFixed(0)).join('/')} ms, a bare WebGL2 ` +
-              `page's clear ${bareTimes.map((t) => t.toFixed(0)).join('/')} ms: x${startup.ratio.toFixed(2)} (target x3)`);
+  const list = (a) => a.map((t) => t.toFixed(0)).join('/');
+  console.log(`start-up (ms since navigation): a bare WebGL2 page's clear ${list(bareMs)}; the game's loading card ` +
+              `${list(startup.cardMs)} (x${startup.cardRatio.toFixed(2)}), its runtime ${list(startup.runtimeReadyMs)}, ` +
+              `the level ${list(startup.levelLoadedMs)}, the menu's first frame ${list(startup.menuMs)} ` +
+              `(x${startup.menuRatio.toFixed(2)}; target x3)`);
 
   // 2. The game: the menu some frames after its first.
   await page.goto(`${origin}/index.html`);
