@@ -76,8 +76,10 @@ void Frame() {
     if (l.prefsStamp != -1 || stamp != -1) EM_ASM({ if (Module.nlSyncPrefs) Module.nlSyncPrefs(); });
     l.prefsStamp = stamp;
   }
-  // Phones show their keyboard only for a focused text field: the page focuses one while the game types.
-  const bool typing = SDL_IsTextInputActive() == SDL_TRUE;
+  // Phones show their keyboard only for a focused text field: the page focuses one while the game types
+  // (the game's own state: SDL keeps its text input on from the start).
+  const Input* input = l.runtime->GetScene().Get<Input>();
+  const bool typing = input && input->TextInputActive();
   if (typing != l.typing) {
     l.typing = typing;
     EM_ASM({ if (Module.nlTyping) Module.nlTyping($0); }, typing ? 1 : 0);

@@ -19,7 +19,11 @@ for (const name of ['AudioContext', 'webkitAudioContext']) {
   };
 }
 const resumeAudio = () => { for (const c of audioContexts) if (c.state !== 'running') c.resume(); };
-for (const ev of ['pointerdown', 'touchstart', 'keydown']) window.addEventListener(ev, resumeAudio, { capture: true });
+window.nlAudioStates = () => audioContexts.map((c) => c.state);
+// Touches count as a gesture only when they end: both ends try.
+for (const ev of ['pointerdown', 'pointerup', 'touchstart', 'touchend', 'click', 'keydown']) {
+  window.addEventListener(ev, resumeAudio, { capture: true });
+}
 
 document.getElementById('fullscreen').addEventListener('click', async () => {
   try {
