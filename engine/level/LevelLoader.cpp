@@ -17,8 +17,6 @@
 #include <memory>
 #include <set>
 #include <sstream>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/ComponentRegistry.h"
@@ -134,42 +132,6 @@ class ReadAhead {
   std::vector<std::future<void>> disposing_;
 };
 
-// What Scene::Find answers for a plain name (the first object of that name depth-first in root order,
-// skipping objects being destroyed and what is under them), for every name at once. The game's patch
-// files name a few hundred objects; looking each up walks the scene, whose cached answers the load
-// keeps invalidating. Clear it after anything that names or adds objects.
-class NameIndex {
- public:
-  explicit NameIndex(const Scene& scene) : scene_(scene) {}
-  SceneObject* Find(const std::string& name) {
-    if (!built_) Build();
-    auto it = first_.find(name);
-    return it == first_.end() ? nullptr : it->second;
-  }
-  void Clear() {
-    first_.clear();
-    built_ = false;
-  }
-
- private:
-  void Build() {
-    std::vector<SceneObject*> stack(scene_.Roots().rbegin(), scene_.Roots().rend());
-    while (!stack.empty()) {
-      SceneObject* o = stack.back();
-      stack.pop_back();
-      if (o->IsBeingDestroyed()) continue;
-      first_.emplace(o->Name(), o);  // keeps the first
-      const auto& children = o->Children();
-      for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
-    }
-    built_ = true;
-  }
-
-  const Scene& scene_;
-  std::unordered_map<std::string_view, SceneObject*> first_;
-  bool built_ = false;
-};
-
 struct Prefab {
   std::shared_ptr<const Json> definition;
   std::string file;  // display name for messages
@@ -239,13 +201,11 @@ class Session {
       // game subsystem attaches its components to the house without editing the house itself.
       const Json& patches = doc["patches"];
       if (!patches.is_object()) Fail(file, "/patches", "an object from object name or path to changes", Got(patches));
-      NameIndex names(scene_);
       for (auto& [k, v] : patches.items()) {
         std::string at = "/patches/" + EscapeJsonPointer(k);
-        SceneObject* target = k.empty() || k.find('/') != std::string::npos ? scene_.Find(k) : names.Find(k);
+        SceneObject* target = scene_.Find(k);
         if (!target) Fail(file, at, "the name or path of an existing object", "\"" + k + "\" (no such object)");
         Apply(*target, v, file, at, 0, false);
-        if (v.is_object() && (v.contains("name") || v.contains("children"))) names.Clear();
       }
     }
     loading_.erase(key);  // a file may be included again once it is done, just not from inside itself
