@@ -124,7 +124,6 @@ void MovingGroups::CheckGroup(size_t index, std::vector<size_t>& regroup, bool& 
       aloneChanged = true;
       continue;
     }
-    if (r.EnabledInScene() != p.inMesh) g.dirty = true;
     const Transform& t = r.GetTransform();
     if (t.Version() != p.version) {
       if (!ChainHolds(p, g.root)) {
@@ -287,8 +286,6 @@ void MovingGroups::Remake(Group& g, const MaterialLibrary& library) {
   PositionWelds welds;
   for (Part& p : g.parts) {
     MeshRenderer& r = *p.renderer;
-    p.inMesh = r.EnabledInScene();
-    if (!p.inMesh) continue;
     const MeshData& mesh = r.Mesh();
     p.scale = r.GetTransform().LossyScale();
     const Material* m = library.Find(p.material);

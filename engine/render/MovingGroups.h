@@ -60,7 +60,6 @@ class MovingGroups {
     Color color;
     std::string material;
     bool castShadows = true;
-    bool inMesh = false;    // in the meshes (enabled in the scene when they were made)
     Mat4 toRoot;            // the shape's space to the root's (chain of local matrices, then `center`)
     std::vector<Link> chain;  // the part's object first, up to the root's child
   };
