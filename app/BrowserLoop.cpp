@@ -7,9 +7,11 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 
 #include "engine/input/Input.h"
 #include "engine/level/SceneDump.h"
+#include "engine/platform/LaunchMarks.h"
 
 namespace nl::app {
 
@@ -17,6 +19,9 @@ namespace {
 
 struct Loop {
   Runtime* runtime = nullptr;
+  std::vector<std::function<StartStep()>> steps;
+  size_t step = 0;
+  bool cardShown = false;
   std::chrono::steady_clock::time_point last;
   float frameTime = 1.0f / 60.0f;
   int frames = 0;
@@ -32,22 +37,50 @@ long long ChangeStamp(const std::string& file) {
   return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec + st.st_size;
 }
 
+// The start, one step a callback. False while it is not done.
+bool Start(Loop& l) {
+  // The canvas shows what main drew (the loading card) only after a callback that returns at once:
+  // the page paints after its animation-frame callbacks.
+  if (!l.cardShown) {
+    l.cardShown = true;
+    return false;
+  }
+  if (l.step == l.steps.size()) return true;
+  switch (l.steps[l.step]()) {
+    case StartStep::Done:
+    case StartStep::Baked: ++l.step; break;  // no baking in the browser
+    case StartStep::Again: break;
+    case StartStep::Failed:
+      EM_ASM(console.error('Nightlatch could not start (the reason is above)'));
+      emscripten_cancel_main_loop();
+      break;
+  }
+  l.last = std::chrono::steady_clock::now();
+  return false;
+}
+
 void Frame() {
   Loop& l = *g_loop;
+  if (!Start(l)) return;
   l.runtime->RunFrame(l.frameTime);
   ++l.frames;
   auto now = std::chrono::steady_clock::now();
   l.frameTime = std::chrono::duration<float>(now - l.last).count();
   l.last = now;
-  if (l.frames == 1) EM_ASM({ if (Module.nlOnFirstFrame) Module.nlOnFirstFrame(); });
+  if (l.frames == 1) {
+    MarkLaunch("first menu frame");
+    EM_ASM({ if (Module.nlOnFirstFrame) Module.nlOnFirstFrame(); });
+  }
   // A save rewrites the file (a new one renamed over it): copy it to IndexedDB, so it survives a reload.
   const long long stamp = ChangeStamp(l.runtime->PrefsFile());
   if (stamp != l.prefsStamp) {
     if (l.prefsStamp != -1 || stamp != -1) EM_ASM({ if (Module.nlSyncPrefs) Module.nlSyncPrefs(); });
     l.prefsStamp = stamp;
   }
-  // Phones show their keyboard only for a focused text field: the page focuses one while the game types.
-  const bool typing = SDL_IsTextInputActive() == SDL_TRUE;
+  // Phones show their keyboard only for a focused text field: the page focuses one while the game types
+  // (the game's own state: SDL keeps its text input on from the start).
+  const Input* input = l.runtime->GetScene().Get<Input>();
+  const bool typing = input && input->TextInputActive();
   if (typing != l.typing) {
     l.typing = typing;
     EM_ASM({ if (Module.nlTyping) Module.nlTyping($0); }, typing ? 1 : 0);
@@ -56,8 +89,13 @@ void Frame() {
 
 }  // namespace
 
-void RunBrowserLoop(Runtime* runtime) {
-  g_loop = new Loop{runtime, std::chrono::steady_clock::now()};
+bool PageReady(const char* what) {
+  return EM_ASM_INT({ return Module.nlReady && Module.nlReady(UTF8ToString($0)) ? 1 : 0; }, what) != 0;
+}
+
+void RunBrowserLoop(Runtime* runtime, std::vector<std::function<StartStep()>> steps) {
+  g_loop = new Loop{runtime, std::move(steps)};
+  g_loop->last = std::chrono::steady_clock::now();
   g_loop->prefsStamp = ChangeStamp(runtime->PrefsFile());
   emscripten_set_main_loop(Frame, 0, true);
   __builtin_unreachable();

@@ -12,6 +12,8 @@
 #include "engine/core/AssetPath.h"
 #include "engine/input/InputModule.h"
 #include "engine/level/SceneDump.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/platform/LaunchMarks.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderModule.h"
 #include "engine/runtime/Runtime.h"
@@ -24,6 +26,8 @@ namespace {
 constexpr const char* kProductName = NL_PRODUCT_NAME;
 constexpr const char* kOrganisation = NL_ORGANISATION;
 constexpr const char* kVersion = NL_VERSION;
+// The loading card: the menu's night sky as it shows on screen, so the menu fades in on the same dark.
+constexpr nl::Color kLoadingCard{0.004f, 0.006f, 0.012f, 1.0f};
 
 struct Args {
   bool headless = false;
@@ -39,6 +43,7 @@ struct Args {
   std::string dumpScene;
   std::string screenshot;
   std::string inputScript;
+  std::string bakeNavmesh;
   nl::app::AutoplayArgs autoplay;
 };
 
@@ -57,6 +62,9 @@ void PrintHelp() {
                "  --step S              every frame advances the game by S seconds, windowed too (default\n"
                "                        1/60 headless, the time taken windowed): pictures, route planning\n"
                "  --list-operations     print every Class.Operation a level may bind, then exit\n"
+               "  --bake-navmesh FILE   build the level's navigation mesh afresh, write it to FILE, then exit\n"
+               "  --launch-marks        print when the first frame and the first menu frame were shown (ms\n"
+               "                        since start, on stderr; also $NIGHTLATCH_LAUNCH_MARKS=1)\n"
                "  --help, --version\n"
             << nl::app::AutoplayHelp();
 }
@@ -76,6 +84,7 @@ bool ParseArgs(int argc, char** argv, Args& a) {
     else if (s == "--headless") a.headless = true;
     else if (s == "--fullscreen") a.fullscreen = true;
     else if (s == "--list-operations") { a.listOperations = true; a.headless = true; a.frames = 0; }
+    else if (s == "--launch-marks") nl::EnableLaunchMarks();
     else if (s == "--frames") {
       std::string v = next("a number of frames");
       char* end = nullptr;
@@ -112,6 +121,7 @@ bool ParseArgs(int argc, char** argv, Args& a) {
     else if (s == "--dump-scene") a.dumpScene = next("a file");
     else if (s == "--screenshot") a.screenshot = next("a file");
     else if (s == "--input-script") a.inputScript = next("a file");
+    else if (s == "--bake-navmesh") { a.bakeNavmesh = next("a file"); a.headless = true; a.frames = 0; }
     else if (int taken = nl::app::ParseAutoplayArg(argc, argv, i, a.autoplay); taken != 0) {
       if (taken < 0) return false;
     } else {
@@ -125,6 +135,51 @@ bool ParseArgs(int argc, char** argv, Args& a) {
   }
   return true;
 }
+
+// The rest of the runtime after its platform; a data file with a mistake stops the start.
+nl::app::StartStep StartStatus(nl::Runtime& runtime) {
+  runtime.StartRest();
+  if (const auto& error = runtime.StartupError()) {
+    std::cerr << *error << "\n";
+    return nl::app::StartStep::Failed;
+  }
+  return nl::app::StartStep::Done;
+}
+
+// The level (the house unless --level says otherwise) and the input script.
+nl::app::StartStep LoadStatus(nl::Runtime& runtime, const Args& args) {
+  std::string level = args.level.empty() ? nl::AssetsDir() + "/levels/house.json" : args.level;
+  nl::NavMesh* nav = runtime.GetScene().Get<nl::NavMesh>();
+  if (!args.bakeNavmesh.empty() && nav) nav->UseBakedFiles(false);
+  if (auto error = runtime.LoadLevel(level)) {
+    std::cerr << *error << "\n";
+    return nl::app::StartStep::Failed;
+  }
+  if (!args.bakeNavmesh.empty()) {
+    // For the tools that write levels: the mesh a launch then loads instead of building it.
+    auto error = nav ? nav->SaveBaked(args.bakeNavmesh) : std::optional<std::string>("no navigation");
+    if (error) std::cerr << "nightlatch: --bake-navmesh: " << *error << "\n";
+    return error ? nl::app::StartStep::Failed : nl::app::StartStep::Baked;
+  }
+  if (!args.inputScript.empty())
+    if (auto error = nl::LoadInputScript(runtime.GetScene(), args.inputScript)) {
+      std::cerr << *error << "\n";
+      return nl::app::StartStep::Failed;
+    }
+  return nl::app::StartStep::Done;
+}
+
+#ifndef __EMSCRIPTEN__
+// After the first frame with the level: its time beside the loading card's (--launch-marks). Timed as a
+// bare program times its one frame, after the driver has finished it.
+void MarkFirstMenuFrame(nl::Scene& scene) {
+  if (nl::LaunchMarked("first menu frame")) return;
+  if (nl::LaunchMarksEnabled())
+    if (nl::Platform* platform = scene.Get<nl::Platform>()) platform->FinishGl();
+  nl::MarkLaunch("first frame");  // no card (headless): this one is the first
+  nl::MarkLaunch("first menu frame");
+}
+#endif
 
 }  // namespace
 
@@ -144,36 +199,34 @@ int main(int argc, char** argv) {
   options.app = {kProductName, kOrganisation, kVersion};
   options.registerGame = nl::game::RegisterGameComponents;
   options.storedKeys = nl::game::StoredPrefsKeys();
+  options.loadingCard = kLoadingCard;
 #ifdef __EMSCRIPTEN__
   // The page mounts IndexedDB here. The runtime lives on the heap: the browser's loop outlives main.
+  // Only the window and its card are made here; the loop builds the rest once the page has shown it.
   if (options.prefsDir.empty()) options.prefsDir = "/prefs";
-  nl::Runtime& runtime = *new nl::Runtime(options);
+  auto* web = new nl::Runtime(options, nl::RuntimeStart::PlatformFirst);
+  using nl::app::PageReady;
+  nl::app::RunBrowserLoop(web, {[web] { return PageReady("prefs") ? StartStatus(*web) : nl::app::StartStep::Again; },
+                                [web, args] {
+                                  return PageReady("navigation") ? LoadStatus(*web, args) : nl::app::StartStep::Again;
+                                }});
 #else
+  // The window shows its card before the rest is built.
   nl::Runtime runtime(options);
-#endif
   if (args.listOperations) {
     // For tools that write levels: what a binding may call, one "Class.Operation" per line.
     for (const std::string& cls : runtime.Registry().Names())
       for (const auto& [op, info] : runtime.Registry().Find(cls)->operations) std::cout << cls << "." << op << "\n";
     return 0;
   }
-
-  if (const auto& error = runtime.StartupError()) {
-    std::cerr << *error << "\n";
-    return 2;
-  }
-  std::string level = args.level.empty() ? nl::AssetsDir() + "/levels/house.json" : args.level;
-  if (auto error = runtime.LoadLevel(level)) {
-    std::cerr << *error << "\n";
-    return 2;
+  if (StartStatus(runtime) == nl::app::StartStep::Failed) return 2;
+  switch (LoadStatus(runtime, args)) {
+    case nl::app::StartStep::Failed: return args.bakeNavmesh.empty() ? 2 : 1;
+    case nl::app::StartStep::Baked: return 0;
+    default: break;
   }
 
   nl::Scene& scene = runtime.GetScene();
-  if (!args.inputScript.empty())
-    if (auto error = nl::LoadInputScript(scene, args.inputScript)) {
-      std::cerr << *error << "\n";
-      return 2;
-    }
   // The automatic player runs its own frames; the scene dump and the screenshot then show where it ended.
   int autoplayStatus = 0;
   if (args.autoplay.on) {
@@ -184,11 +237,11 @@ int main(int argc, char** argv) {
   int frames = 0;
   if (args.headless) {
     // Headless runs use a fixed frame time, so the same seed gives the same run.
-    for (; frames < args.frames; ++frames) runtime.RunFrame(dt);
+    for (; frames < args.frames; ++frames) {
+      runtime.RunFrame(dt);
+      if (frames == 0) MarkFirstMenuFrame(scene);
+    }
   } else {
-#ifdef __EMSCRIPTEN__
-    nl::app::RunBrowserLoop(&runtime);
-#endif
     nl::Platform* platform = scene.Get<nl::Platform>();
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -196,7 +249,7 @@ int main(int argc, char** argv) {
     float frameTime = dt;  // the first frame: one nominal frame
     while ((args.frames < 0 || frames < args.frames) && !(platform && platform->QuitRequested())) {
       runtime.RunFrame(frameTime);
-      ++frames;
+      if (++frames == 1) MarkFirstMenuFrame(scene);
       auto now = Clock::now();
       frameTime = args.step > 0 ? args.step : std::chrono::duration<float>(now - last).count();
       last = now;
@@ -221,4 +274,5 @@ int main(int argc, char** argv) {
     std::printf("nightlatch: frames=%d objects=%zu simulated=%.3fs\n", frames, scene.ObjectCount(),
                 static_cast<double>(scene.GetClock().Now() + (frames > 0 ? dt : 0.0f)));
   return 0;
+#endif
 }

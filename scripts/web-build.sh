@@ -36,10 +36,11 @@ JOBS=$jobs bash "$root/scripts/web-deps.sh" "$cache"
 bash "$root/web/subset-fonts.sh" "$build/fonts"
 
 mkdir -p "$build"
-if [[ ! -f $build/CMakeCache.txt ]]; then
+python3 "$root/web/stage-assets.py" "$root/assets" "$build/assets"
+if [[ ! -f $build/CMakeCache.txt ]] || ! grep -q '^NL_WEB_ASSETS_DIR:' "$build/CMakeCache.txt"; then
   emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-    -DNL_WEB_PREFIX="$cache/prefix" -DNL_WEB_FONT_DIR="$build/fonts" \
+    -DNL_WEB_PREFIX="$cache/prefix" -DNL_WEB_FONT_DIR="$build/fonts" -DNL_WEB_ASSETS_DIR="$build/assets" \
     -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >"$build/configure.log" 2>&1 \
     || { tail -n 40 "$build/configure.log" >&2; exit 1; }
 fi
@@ -62,3 +63,16 @@ cp "$nm/core/dist/index.mjs" "$site/nav/core.mjs"
 cp "$nm/wasm/dist/recast-navigation.wasm.js" "$nm/wasm/dist/recast-navigation.wasm.wasm" "$site/nav/"
 cp "$root/web/bare/index.html" "$build"/bare/bare.{js,wasm} "$site/bare/"
 echo "site ready in $site"
+
+# What a player's browser downloads, gzipped as a server would send it (bare/ is the test's yardstick,
+# not part of the game). The limit is 2,000,000 bytes.
+total=0
+printf '%-34s %10s %10s\n' "file the page loads" bytes gzipped
+for f in index.html page.mjs nightlatch.js nightlatch.wasm nightlatch.data nav/nav-bridge.mjs nav/core.mjs \
+         nav/recast-navigation.wasm.js nav/recast-navigation.wasm.wasm; do
+  z=$(gzip -9 -c "$site/$f" | wc -c)
+  total=$((total + z))
+  printf '%-34s %10d %10d\n' "$f" "$(stat -c %s "$site/$f")" "$z"
+done
+verdict=within; ((total <= 2000000)) || verdict=OVER
+printf '%-34s %10s %10d  (limit 2000000: %s)\n' "total" "" "$total" "$verdict"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Cuts Noto Sans CJK (regular and bold, the Japanese face that also covers Latin, Cyrillic and Hangul)
-# down to the characters the game's texts use: ~200 KB a face instead of ~19 MB.
+# down to the characters the game's texts use: ~110 KB a face instead of ~19 MB.
 #   web/subset-fonts.sh OUT_DIR
 set -euo pipefail
 out=$1
@@ -22,9 +22,16 @@ for p in sorted(pathlib.Path(sys.argv[1]).rglob('*.json')):
 seen.update('…–—“”‘’•·×°')
 print(''.join(sorted(seen)))
 PY
-if cmp -s "$chars.new" "$chars" && [[ -f $out/NotoSansCJK-Bold.otf ]]; then rm "$chars.new"; exit 0; fi
+# SDL_ttf is built without HarfBuzz, so it reads no layout tables (GSUB, GPOS): keeping their features
+# would keep every glyph they reach (vertical forms, alternates), twice the size for nothing drawn.
+options=(--layout-features= --desubroutinize)
+if cmp -s "$chars.new" "$chars" && [[ -f $out/NotoSansCJK-Bold.otf && "$(cat "$out/options.txt" 2>/dev/null)" == "${options[*]}" ]]; then
+  rm "$chars.new"
+  exit 0
+fi
 mv "$chars.new" "$chars"
 for w in Regular Bold; do
   pyftsubset "/usr/share/fonts/opentype/noto/NotoSansCJK-$w.ttc" --font-number=0 --text-file="$chars" \
-    --layout-features='*' --output-file="$out/NotoSansCJK-$w.otf"
+    "${options[@]}" --output-file="$out/NotoSansCJK-$w.otf"
 done
+echo "${options[*]}" >"$out/options.txt"

@@ -10,7 +10,10 @@
 # windowed run of 120 frames, sampled from /proc while they run, with what the GL driver's code takes.
 # Beside the windowed launches, in the same loop, a bare SDL2 + GL 3.3 window of our own
 # (bench/window/bare_window.cpp: window, context, one clear, one swap, exit) is timed, and both runs'
-# peak resident size is read by /usr/bin/time; the ratios game / bare are printed.
+# peak resident size is read by /usr/bin/time; the ratios game / bare are printed. With
+# NIGHTLATCH_LAUNCH_MARKS set, the game prints when its loading card (the first frame of any kind) and
+# its first menu frame were shown, and the bare window when its one frame was: both are counted from
+# the moment this script started the program, and their ratios to the bare window are printed too.
 #
 # Every run starts as a returning player (the first-launch quality calibration done, graphics quality
 # $QUALITY, "Good" by default: on a software GL driver the quality sets most of a drawn frame). Windowed
@@ -130,37 +133,78 @@ if [[ ! -x "$bare" ]]; then
 fi
 echo "windowed runs on SDL's $SDL_VIDEODRIVER driver, LP_NUM_THREADS=$LP_NUM_THREADS"
 
-# One run of a program under /usr/bin/time: prints "wall_us peak_kB".
+# One run of a program under /usr/bin/time: prints "wall_us peak_kB card_us menu_us", the last two the
+# launch marks (bench/window/bare_window prints one, its frame, given as both; "-" where none came).
 timed_run() {
   local t0 t1
   t0=$(now_ns)
-  if ! /usr/bin/time -f %M -o "$work/rss" "$@" >"$work/out" 2>"$work/err"; then
+  if ! NIGHTLATCH_LAUNCH_MARKS=1 /usr/bin/time -f %M -o "$work/rss" "$@" >"$work/out" 2>"$work/err"; then
     echo "launch.sh: \"$*\" failed:" >&2
     tail -5 "$work/err" >&2
     return 1
   fi
   t1=$(now_ns)
-  echo "$(((t1 - t0) / 1000)) $(tail -1 "$work/rss")"
+  local marks
+  marks=$(awk -v t0="$t0" '
+      function at(line) { sub(/.*\(clock /, "", line); sub(/ ms\).*/, "", line); return int((line * 1e6 - t0) / 1000) }
+      /^nightlatch: first frame at / { card = at($0) }
+      /^nightlatch: first menu frame at / { menu = at($0) }
+      /^bare_window: first frame / { card = menu = at($0) }
+      END { print (card == "" ? "-" : card), (menu == "" ? "-" : menu) }' "$work/err")
+  echo "$(((t1 - t0) / 1000)) $(tail -1 "$work/rss") $marks"
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 range() { sort -n | awk '{ v[NR] = $1 } END { print v[1], v[NR] }'; }
 
-# The game's windowed launch to its first frame and the bare window, in one loop, the order alternating
-# so neither side always runs on a machine the other has just warmed or loaded.
+# The game's windowed launch and the bare window, in one loop, the order turning so no kind always runs
+# on a machine another has just warmed or loaded. Warm: a fresh preference folder holding the program
+# cache an earlier start wrote, and Mesa's shader cache kept over the warm runs (a returning player);
+# cold: a fresh preference folder and a fresh Mesa cache (the first start on a machine).
 "$bare" >/dev/null 2>&1 || true
-"$game" --frames 1 --prefs "$(fresh_prefs warm-window)" >/dev/null 2>&1 || true
-: >"$work/game.txt"
+seed=$(fresh_prefs seed)
+MESA_SHADER_CACHE_DIR="$work/mesa-warm" "$game" --frames 1 --prefs "$seed" >/dev/null 2>&1 || true
 : >"$work/bare.txt"
+: >"$work/game.txt"
+: >"$work/cold.txt"
+run_kind() {  # kind index
+  case $1 in
+    bare) timed_run "$bare" >>"$work/bare.txt" ;;
+    warm)
+      local prefs
+      prefs=$(fresh_prefs "warm-$2")
+      [[ -d "$seed/shader-cache" ]] && cp -r "$seed/shader-cache" "$prefs/"
+      MESA_SHADER_CACHE_DIR="$work/mesa-warm" timed_run "$game" --frames 1 --prefs "$prefs" >>"$work/game.txt" ;;
+    cold)
+      rm -rf "$work/mesa-cold"
+      MESA_SHADER_CACHE_DIR="$work/mesa-cold" timed_run "$game" --frames 1 --prefs "$(fresh_prefs "cold-$2")" \
+        >>"$work/cold.txt" ;;
+  esac
+}
+kinds=(bare warm cold)
 for ((i = 0; i < runs; ++i)); do
-  if ((i % 2 == 0)); then
-    timed_run "$bare" >>"$work/bare.txt"
-    timed_run "$game" --frames 1 --prefs "$(fresh_prefs windowed-$i)" >>"$work/game.txt"
-  else
-    timed_run "$game" --frames 1 --prefs "$(fresh_prefs windowed-$i)" >>"$work/game.txt"
-    timed_run "$bare" >>"$work/bare.txt"
-  fi
+  for ((k = 0; k < 3; ++k)); do run_kind "${kinds[$(((i + k) % 3))]}" "$i"; done
 done
+# The marks: the loading card and the first menu frame against the bare window's one frame.
+bare_frame=$(cut -d' ' -f3 "$work/bare.txt" | median)
+if grep -q -- - "$work/bare.txt" "$work/game.txt" "$work/cold.txt"; then
+  echo "launch.sh: a run printed no launch marks (NIGHTLATCH_LAUNCH_MARKS)" >&2
+  exit 1
+fi
+mark_line() {  # label file column target_text
+  local m lo hi
+  m=$(cut -d' ' -f"$3" "$2" | median)
+  read -r lo hi <<<"$(cut -d' ' -f"$3" "$2" | range)"
+  awk -v l="$1" -v m="$m" -v lo="$lo" -v hi="$hi" -v b="$bare_frame" -v n="$runs" -v t="$4" 'BEGIN {
+    printf "%-34s median %7.1f ms  (min %.1f, max %.1f, %d runs)  %.2fx the bare window; target <= %sx: %s\n",
+           l, m / 1000, lo / 1000, hi / 1000, n, m / b, t, (m / b <= t) ? "within" : "OVER" }'
+}
+awk -v b="$bare_frame" -v n="$runs" 'BEGIN { printf "%-34s median %7.1f ms  (%d runs)\n", "bare window, its one frame", b / 1000, n }'
+mark_line "first frame (loading card), warm" "$work/game.txt" 3 3
+mark_line "first frame (loading card), cold" "$work/cold.txt" 3 3
+mark_line "first menu frame, warm caches" "$work/game.txt" 4 3
+mark_line "first menu frame, cold caches" "$work/cold.txt" 4 5
+
 game_ms=$(cut -d' ' -f1 "$work/game.txt" | median)
 bare_ms=$(cut -d' ' -f1 "$work/bare.txt" | median)
 game_kb=$(cut -d' ' -f2 "$work/game.txt" | median)
@@ -168,11 +212,10 @@ bare_kb=$(cut -d' ' -f2 "$work/bare.txt" | median)
 read -r game_lo game_hi <<<"$(cut -d' ' -f1 "$work/game.txt" | range)"
 read -r bare_lo bare_hi <<<"$(cut -d' ' -f1 "$work/bare.txt" | range)"
 awk -v g="$game_ms" -v b="$bare_ms" -v gl="$game_lo" -v gh="$game_hi" -v bl="$bare_lo" -v bh="$bare_hi" -v n="$runs" 'BEGIN {
-  printf "%-34s median %7.1f ms  (min %.1f, max %.1f, %d runs)\n", "launch, windowed, to first frame", g / 1000, gl / 1000, gh / 1000, n
-  printf "%-34s median %7.1f ms  (min %.1f, max %.1f, %d runs)\n", "bare window, clear and swap once", b / 1000, bl / 1000, bh / 1000, n
+  printf "%-34s median %7.1f ms  (min %.1f, max %.1f, %d runs)\n", "launch, windowed, to the exit", g / 1000, gl / 1000, gh / 1000, n
+  printf "%-34s median %7.1f ms  (min %.1f, max %.1f, %d runs)\n", "bare window, to the exit", b / 1000, bl / 1000, bh / 1000, n
   r = g / b
-  printf "%-34s %.2fx  target <= 3x with a warm shader cache, <= 5x cold: %s\n", "launch ratio, game / bare", r,
-         (r <= 3) ? "within both" : (r <= 5) ? "within the cold target only" : "OVER" }'
+  printf "%-34s %.2fx  (from the start to the exit after one frame)\n", "launch ratio, game / bare", r }'
 awk -v g="$game_kb" -v b="$bare_kb" 'BEGIN {
   printf "%-34s median %7.1f MB\n", "peak resident, game to first frame", g / 1024
   printf "%-34s median %7.1f MB\n", "peak resident, bare window", b / 1024

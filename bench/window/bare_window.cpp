@@ -4,7 +4,9 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -58,6 +60,13 @@ int main(int, char**) {
     clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SDL_GL_SwapWindow(window);
     finish();
+    // The same mark the game prints (NIGHTLATCH_LAUNCH_MARKS), for bench/game/launch.sh to count from
+    // its own start of the program.
+    if (const char* marks = std::getenv("NIGHTLATCH_LAUNCH_MARKS"); marks && *marks && *marks != '0') {
+      const double clock = std::chrono::duration<double, std::milli>(
+                               std::chrono::system_clock::now().time_since_epoch()).count();
+      std::fprintf(stderr, "bare_window: first frame (clock %.3f ms)\n", clock);
+    }
   } else {
     std::fprintf(stderr, "bare_window: the driver has no glClear\n");
     status = 1;

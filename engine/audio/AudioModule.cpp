@@ -48,9 +48,10 @@ std::optional<std::string> InstallAudio(Scene& scene, const AudioOptions& option
   system->SetClipsSource(std::filesystem::path(file).filename().string());
   auto err = system->Clips().LoadFile(file);
   if (real && options.preload && !err) {
-    // The clips render while the level loads, and reach the device before the first frame.
+    // The clips are made while the level loads and the first frame is drawn; the device takes each
+    // once it is made, after the first frame (a clip played sooner starts as soon as it is made).
     system->Clips().StartRendering();
-    system->PreloadAfterLoad([real, clips = &system->Clips()] {
+    system->AfterFirstFrame([real, clips = &system->Clips()] {
       for (const std::string& n : clips->Names()) real->Preload(*clips->Find(n));
     });
   }

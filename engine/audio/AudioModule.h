@@ -13,7 +13,7 @@ class Scene;
 struct AudioOptions {
   bool null = false;      // true: the null backend (tests, headless); false: OpenAL Soft, else null
   std::string clipsFile;  // empty: DefaultClipsFile()
-  bool preload = true;    // with a real device, render and upload every clip before the first frame
+  bool preload = true;    // with a real device, make every clip on workers and upload it once made
 };
 
 // AudioSource (fields clip, playOnAwake, loop, volume, pitch, mute, spatial, minDistance, maxDistance;

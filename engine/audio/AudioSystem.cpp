@@ -13,13 +13,6 @@ namespace nl {
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) {}
 
-void AudioSystem::OnLevelLoaded(Scene&) {
-  if (!preload_) return;
-  auto preload = std::move(preload_);
-  preload_ = nullptr;
-  preload();
-}
-
 AudioSystem::~AudioSystem() {
   for (AudioSource* s : sources_) s->Detach();
   for (AudioListener* l : listeners_) l->Detach();
@@ -71,6 +64,15 @@ void AudioSystem::OnPollInput(Scene& scene) {
   }
   float elapsed = now - lastNow_;
   lastNow_ = now;
+  if (framesStarted_ < 2) ++framesStarted_;
+  if (framesStarted_ == 2) {  // the first frame has been shown
+    if (preload_) {
+      auto preload = std::move(preload_);
+      preload_ = nullptr;
+      preload();
+    }
+    clips_.MakeSome(kClipBudget);
+  }
   backend_->Update(Paused() ? 0.0f : elapsed);
 }
 

@@ -1,11 +1,14 @@
 // The audio subsystem of a scene: the backend (OpenAL Soft or null), the clip library, the global
 // volume and the choice of the ear. Sources and listeners register themselves when they awake.
 // Per frame: at input time the backend advances by the clock's elapsed time (the null backend ends
-// clips there); after rendering, every source's settings and the ear's pose reach the backend.
+// clips there; a real device starts what waited for its clip), and from the second frame on clips are
+// made for the device where there are no threads; after rendering, every source's settings and the
+// ear's pose reach the backend.
 // The ear is the first enabled AudioListener on an active object; with none, nothing is heard.
 // While the platform reports the game in the background every sound holds. Main thread only.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,10 +52,13 @@ class AudioSystem : public Subsystem {
   void SetPaused(bool paused);
   bool Paused() const { return manualPause_ || background_; }
 
-  // Called once the level has loaded (so the clips rendered meanwhile): uploads them to the device.
-  void PreloadAfterLoad(std::function<void()> preload) { preload_ = std::move(preload); }
+  // Called once, at the start of the second frame: the device takes the clips as they are made, after
+  // the first frame is shown.
+  void AfterFirstFrame(std::function<void()> preload) { preload_ = std::move(preload); }
+  // How long a frame may spend making clips where there are no worker threads (the browser): those a
+  // device waits for first, at least one a frame, from the second frame on.
+  static constexpr std::chrono::microseconds kClipBudget{4000};
 
-  void OnLevelLoaded(Scene& scene) override;
   void OnPollInput(Scene& scene) override;
   void OnPresent(Scene& scene) override;
   void OnShutdown(Scene& scene) override;
@@ -78,6 +84,7 @@ class AudioSystem : public Subsystem {
   bool background_ = false;
   bool backendPaused_ = false;
   bool clockStarted_ = false;
+  int framesStarted_ = 0;  // counts up to 2
   float lastNow_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/core/JsonRead.h"
 #include "engine/audio/ClipLibrary.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
@@ -30,9 +31,21 @@ std::optional<std::string> ClipLibrary::LoadFile(const std::string& path) {
   return LoadText(ss.str(), p.filename().string(), p.parent_path().string());
 }
 
+ClipLibrary::ClipLibrary(ClipLibrary&& o) noexcept {
+  o.JoinWorkers();
+  clips_ = std::move(o.clips_);
+  queue_ = std::move(o.queue_);
+  makers_ = o.makers_;
+}
+
+ClipLibrary::~ClipLibrary() {
+  stop_ = true;  // a game that quits early does not wait for clips nobody will hear
+  JoinWorkers();
+}
+
 std::optional<std::string> ClipLibrary::LoadText(const std::string& text, const std::string& name,
                                                  const std::string& baseDir) {
-  FinishRendering();
+  JoinWorkers();
   nlohmann::json doc;
   if (auto err = ParseJson(text, name, doc)) return err;
   ParsedClipFile parsed;
@@ -77,7 +90,7 @@ std::optional<std::string> ClipLibrary::LoadText(const std::string& text, const 
 }
 
 const AudioClip& ClipLibrary::Add(std::string name, std::vector<float> samples, int sampleRate) {
-  FinishRendering();
+  JoinWorkers();
   AudioClip clip(name, std::move(samples), sampleRate);
   auto& slot = clips_[name];
   if (slot) *slot = std::move(clip);
@@ -85,14 +98,21 @@ const AudioClip& ClipLibrary::Add(std::string name, std::vector<float> samples, 
   return *slot;
 }
 
+const AudioClip& ClipLibrary::Add(std::string name, float duration, int sampleRate, AudioClip::Renderer render) {
+  JoinWorkers();
+  AudioClip clip(name, duration, sampleRate, std::move(render));
+  auto& slot = clips_[name];
+  if (slot) *slot = std::move(clip);
+  else slot = std::make_unique<AudioClip>(std::move(clip));
+  return *slot;
+}
+
 const AudioClip* ClipLibrary::Find(std::string_view name) const {
-  FinishRendering();
   auto it = clips_.find(name);
   return it == clips_.end() ? nullptr : it->second.get();
 }
 
 std::vector<std::string> ClipLibrary::Names() const {
-  FinishRendering();
   std::vector<std::string> out;
   for (auto& [n, c] : clips_) out.push_back(n);
   return out;
@@ -103,22 +123,67 @@ void ClipLibrary::RenderAll() const {
   FinishRendering();
 }
 
-// A browser build has no threads: there the clips render when first asked for.
-#ifdef __EMSCRIPTEN__
-constexpr auto kRenderLaunch = std::launch::deferred;
-#else
-constexpr auto kRenderLaunch = std::launch::async;
-#endif
+void ClipLibrary::StartRendering(Makers makers) const {
+  JoinWorkers();
+  {
+    std::lock_guard lock(queueMutex_);
+    queue_.clear();
+    for (auto& [n, c] : clips_) {
+      if (c->Pcm16Ready()) continue;
+      c->SetQueued(true);
+      queue_.push_back(c.get());
+    }
+    // The longest first: they take longest to make, and the loops a level starts at once (the wind,
+    // the creaking of the house) are the longest clips.
+    std::stable_sort(queue_.begin(), queue_.end(),
+                     [](const AudioClip* a, const AudioClip* b) { return a->Duration() > b->Duration(); });
+    makers_ = makers;
+  }
+  if (makers != Makers::Workers) return;
+  stop_ = false;
+  for (int i = 0; i < kWorkers; ++i)
+    rendering_.push_back(std::async(std::launch::async, [this] {
+      while (!stop_.load(std::memory_order_relaxed))
+        if (const AudioClip* c = NextQueued()) c->MakePcm16();
+        else break;
+    }));
+}
 
-void ClipLibrary::StartRendering() const {
-  // Each clip renders on its own from its own definition, so they can all render at once.
-  FinishRendering();
-  for (auto& [n, c] : clips_)
-    if (!c->SamplesReady())
-      rendering_.push_back(std::async(kRenderLaunch, [clip = c.get()] { clip->Samples(); }));
+const AudioClip* ClipLibrary::NextQueued() const {
+  std::lock_guard lock(queueMutex_);
+  auto take = [](const AudioClip*& slot) {
+    const AudioClip* c = slot;
+    slot = nullptr;
+    return c;
+  };
+  // A clip a device is waiting for goes first; clips a device already took (made at once when played)
+  // are dropped from the queue.
+  for (const AudioClip*& slot : queue_)
+    if (slot && slot->Queued() && slot->Wanted()) return take(slot);
+  for (const AudioClip*& slot : queue_)
+    if (slot && slot->Queued()) return take(slot);
+  queue_.clear();
+  return nullptr;
+}
+
+int ClipLibrary::MakeSome(std::chrono::microseconds budget) const {
+  if (makers_ != Makers::Frames) return 0;
+  const auto start = std::chrono::steady_clock::now();
+  do {
+    const AudioClip* c = NextQueued();
+    if (!c) break;
+    c->MakePcm16();
+  } while (std::chrono::steady_clock::now() - start < budget);
+  std::lock_guard lock(queueMutex_);
+  return static_cast<int>(std::count_if(queue_.begin(), queue_.end(), [](const AudioClip* c) { return c && c->Queued(); }));
 }
 
 void ClipLibrary::FinishRendering() const {
+  JoinWorkers();
+  while (const AudioClip* c = NextQueued()) c->MakePcm16();
+}
+
+void ClipLibrary::JoinWorkers() const {
   for (auto& j : rendering_) j.get();
   rendering_.clear();
 }

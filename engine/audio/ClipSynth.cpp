@@ -255,14 +255,18 @@ void RenderHit(const LayerDef& l, uint64_t seed, float hitTime, long shift, floa
   HitRender(l, seed, loopSeconds, sampleRate).Render(hitTime, shift, defaultEnd, out);
 }
 
+float DcBlockPole(float sampleRate) { return std::exp(-kTwoPi * 20.0f / sampleRate); }
+
+inline float DcBlockStep(float v, float r, float& x1, float& y1) {
+  float y = v - x1 + r * y1;
+  x1 = v;
+  y1 = y;
+  return y;
+}
+
 void DcBlock(std::vector<float>& s, float sampleRate, float& x1, float& y1) {
-  const float r = std::exp(-kTwoPi * 20.0f / sampleRate);
-  for (float& v : s) {
-    float y = v - x1 + r * y1;
-    x1 = v;
-    y1 = y;
-    v = y;
-  }
+  const float r = DcBlockPole(sampleRate);
+  for (float& v : s) v = DcBlockStep(v, r, x1, y1);
 }
 
 }  // namespace
@@ -299,21 +303,25 @@ std::vector<float> SynthesizeClip(const ClipDefinition& d, int sampleRateInt) {
 
   std::vector<float> out;
   if (d.loop) {
-    // Blend the overhang into the head, so the last sample leads into the first.
-    out.assign(buf.begin(), buf.begin() + loopLen);
+    // Blend the overhang into the head, so the last sample leads into the first. In place: the
+    // overhang lies past the loop, the head it blends into within its first half.
     for (long i = 0; i < fade; ++i) {
       float w = static_cast<float>(i) / static_cast<float>(fade);
-      out[static_cast<size_t>(i)] = buf[static_cast<size_t>(i)] * w + buf[static_cast<size_t>(i + loopLen)] * (1.0f - w);
+      buf[static_cast<size_t>(i)] = buf[static_cast<size_t>(i)] * w + buf[static_cast<size_t>(i + loopLen)] * (1.0f - w);
     }
-    // Filters with memory run over two passes of the loop; the second pass is what repeats.
+    buf.resize(static_cast<size_t>(loopLen));
+    out = std::move(buf);
+    // Filters with memory run over two passes of the loop; the second pass is what repeats. The first
+    // only warms their state up, so it keeps no samples.
+    const float r = DcBlockPole(sr);
     float x1 = 0, y1 = 0;
-    std::vector<float> warm = out;
-    DcBlock(warm, sr, x1, y1);
-    DcBlock(out, sr, x1, y1);
     if (d.room.on) {
       Room room(d.room, sr);
-      for (float v : warm) room.Process(v);
-      for (float& v : out) v = room.Process(v);
+      for (float v : out) room.Process(DcBlockStep(v, r, x1, y1));
+      for (float& v : out) v = room.Process(DcBlockStep(v, r, x1, y1));
+    } else {
+      for (float v : out) DcBlockStep(v, r, x1, y1);
+      for (float& v : out) v = DcBlockStep(v, r, x1, y1);
     }
   } else {
     out = std::move(buf);

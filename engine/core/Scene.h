@@ -80,6 +80,10 @@ class Scene {
   void ActivateLoaded();
   bool Loading() const { return loading_; }
   void CancelLoading() { loading_ = false; }
+  // The file the last level came from (set by the loader; empty when it was loaded from text): what
+  // looks for data made from the level beside it, such as its baked navigation mesh, starts here.
+  void SetLevelFile(std::string path) { levelFile_ = std::move(path); }
+  const std::string& LevelFile() const { return levelFile_; }
 
   // Frame-loop phases (see FrameLoop).
   void RunStarts();
@@ -132,6 +136,7 @@ class Scene {
   uint64_t nextSequence_ = 1;
   bool loading_ = false;
   bool shutDown_ = false;
+  std::string levelFile_;
   std::array<std::string, 32> layerNames_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
   const ComponentRegistry* registry_ = nullptr;

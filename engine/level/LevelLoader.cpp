@@ -3,15 +3,21 @@
 #include "engine/core/JsonPointer.h"
 #include "engine/core/JsonRead.h"
 #include "engine/core/LevelBounds.h"
+#include "engine/level/LevelJson.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldTraits.h"
@@ -54,8 +60,80 @@ bool WithinLevel(const Vec3& p) {
 
 const std::string kInLevel = "within the level's bounds (" + Number(kLevelHalfExtent) + " m from the origin on each axis)";
 
+// A file's text parsed, or why not: a file that would not open, or the parser's message.
+struct ParsedFile {
+  bool opened = false;
+  std::optional<std::string> error;
+  Json doc;
+};
+
+ParsedFile ReadAndParse(const fs::path& p) {
+  ParsedFile r;
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return r;
+  r.opened = true;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  r.error = ParseLevelJson(ss.str(), p.filename().string(), r.doc);
+  return r;
+}
+
+// Reads and parses the files a level names (prefab files, includes) on worker threads a few files
+// ahead of the load, in the order the load reaches them: parsing is a third of the house's load, each
+// file parses on its own, and the load itself, which builds the scene, stays on the calling thread
+// and takes each file when it gets there, so what it does and the first mistake it reports are the
+// same as reading each file then. A few at a time bounds the parsed files held at once. The browser
+// has no threads: there each file is read when reached.
+class ReadAhead {
+ public:
+  static constexpr size_t kWidth = kLevelThreads ? 3 : 0;
+
+  // `files` come next, before whatever was planned earlier (a document's own files come before the
+  // rest of the files of the document that included it).
+  void Plan(const std::vector<fs::path>& files) {
+    if (kWidth == 0) return;
+    pending_.insert(pending_.begin(), files.begin(), files.end());
+    Fill();
+  }
+
+  // Takes a file the load is done with apart on a worker: freeing a big document costs the calling
+  // thread about a quarter of what parsing it did.
+  void Dispose(ParsedFile&& f) {
+    if (kWidth == 0) return;
+    disposing_.push_back(std::async(std::launch::async, [f = std::move(f)]() mutable { f = ParsedFile(); }));
+  }
+
+  // The file read and parsed: by a worker when planned and started, here and now otherwise.
+  ParsedFile Take(const fs::path& p) {
+    const std::string key = p.string();
+    for (auto it = running_.begin(); it != running_.end(); ++it)
+      if (it->first == key) {
+        ParsedFile r = it->second.get();
+        running_.erase(it);
+        Fill();
+        return r;
+      }
+    if (auto it = std::find(pending_.begin(), pending_.end(), p); it != pending_.end()) pending_.erase(it);
+    return ReadAndParse(p);
+  }
+
+ private:
+  void Fill() {
+    while (running_.size() < kWidth && !pending_.empty()) {
+      fs::path p = std::move(pending_.front());
+      pending_.pop_front();
+      std::string key = p.string();
+      running_.emplace_back(std::move(key), std::async(std::launch::async, ReadAndParse, std::move(p)));
+    }
+  }
+
+  std::deque<fs::path> pending_;
+  std::vector<std::pair<std::string, std::future<ParsedFile>>> running_;
+  std::vector<std::future<void>> disposing_;
+};
+
 struct Prefab {
-  Json definition;
+  std::shared_ptr<const Json> definition;
   std::string file;  // display name for messages
   std::string path;  // JSON path of the definition inside that file
 };
@@ -80,11 +158,16 @@ class Session {
   }
 
   void LoadDocument(const std::string& text, const std::string& file, const fs::path& baseDir) {
-    const std::string key = Canonical(baseDir / file);
-    loading_.insert(key);
     Json doc;
     if (auto err = ParseJson(text, file, doc)) throw LoadError{*err};
+    LoadParsed(doc, file, baseDir);
+  }
+
+  void LoadParsed(const Json& doc, const std::string& file, const fs::path& baseDir) {
+    const std::string key = Canonical(baseDir / file);
+    loading_.insert(key);
     if (!doc.is_object()) Fail(file, "", "an object with \"objects\"", Got(doc));
+    PlanFiles(doc, baseDir);
     for (auto& [k, v] : doc.items())
       if (k != "layers" && k != "prefabs" && k != "include" && k != "objects" && k != "patches")
         Fail(file, "/" + EscapeJsonPointer(k), "one of \"layers\", \"prefabs\", \"include\", \"objects\", \"patches\"",
@@ -101,8 +184,9 @@ class Session {
         // The including file and its entry are what to mend, so the message names them.
         if (loading_.count(Canonical(p)))
           Fail(file, at, "a file that is not already being loaded", Got(inc[i]) + " (an include cycle)");
-        std::string sub = ReadFile(p, file, at);
-        LoadDocument(sub, p.filename().string(), p.parent_path());
+        ParsedFile sub = ReadParsed(p, file, at);
+        LoadParsed(sub.doc, p.filename().string(), p.parent_path());
+        readAhead_.Dispose(std::move(sub));
       }
     }
     if (doc.contains("objects")) {
@@ -136,7 +220,7 @@ class Session {
       if (usedPrefabs_.count(name)) continue;
       const size_t refs = pendingRefs_.size(), events = pendingEvents_.size(), objects = allCreated_.size();
       const size_t roots = created_.size();
-      SceneObject& trial = Build(pf.definition, pf.file, pf.path, nullptr, 0);
+      SceneObject& trial = Build(*pf.definition, pf.file, pf.path, nullptr, 0);
       ResolveFrom(refs, events, objects);
       pendingRefs_.resize(refs);
       pendingEvents_.resize(events);
@@ -190,14 +274,26 @@ class Session {
     throw LoadError{file + ": " + (path.empty() ? "/" : path) + ": expected " + expected + ", got " + got};
   }
 
-  static std::string ReadFile(const fs::path& p, const std::string& file, const std::string& path) {
+  // The file `file` names at `path`, parsed; its mistakes are reported as reading it here would.
+  ParsedFile ReadParsed(const fs::path& p, const std::string& file, const std::string& path) {
     std::error_code ec;
     if (!fs::is_regular_file(p, ec)) Fail(file, path, "a readable file", "\"" + p.string() + "\" (no such file)");
-    std::ifstream in(p, std::ios::binary);
-    if (!in) Fail(file, path, "a readable file", "\"" + p.string() + "\" (cannot open)");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    ParsedFile r = readAhead_.Take(p);
+    if (!r.opened) Fail(file, path, "a readable file", "\"" + p.string() + "\" (cannot open)");
+    if (r.error) throw LoadError{*r.error};
+    return r;
+  }
+
+  // The files `doc` names, in the order LoadParsed reaches them: its prefab files, then its includes.
+  void PlanFiles(const Json& doc, const fs::path& baseDir) {
+    std::vector<fs::path> files;
+    if (auto it = doc.find("prefabs"); it != doc.end() && it->is_object())
+      for (const auto& [k, v] : it->items())
+        if (v.is_string() && !v.get_ref<const std::string&>().empty()) files.push_back(baseDir / v.get<std::string>());
+    if (auto it = doc.find("include"); it != doc.end() && it->is_array())
+      for (const Json& v : *it)
+        if (v.is_string() && !v.get_ref<const std::string&>().empty()) files.push_back(baseDir / v.get<std::string>());
+    readAhead_.Plan(files);
   }
 
  private:
@@ -232,13 +328,11 @@ class Session {
       if (v.is_string()) {
         if (v.get<std::string>().empty()) Fail(file, path, "an object or a file name", Got(v));
         fs::path p = baseDir / v.get<std::string>();
-        std::string text = ReadFile(p, file, path);
-        Json def;
-        if (auto err = ParseJson(text, p.filename().string(), def)) throw LoadError{*err};
-        if (!def.is_object()) Fail(p.filename().string(), "", "an object", Got(def));
-        prefabs_[k] = Prefab{def, p.filename().string(), ""};
+        ParsedFile def = ReadParsed(p, file, path);
+        if (!def.doc.is_object()) Fail(p.filename().string(), "", "an object", Got(def.doc));
+        prefabs_[k] = Prefab{std::make_shared<const Json>(std::move(def.doc)), p.filename().string(), ""};
       } else if (v.is_object()) {
-        prefabs_[k] = Prefab{v, file, path};
+        prefabs_[k] = Prefab{std::make_shared<const Json>(v), file, path};
       } else {
         Fail(file, path, "an object or a file name", Got(v));
       }
@@ -255,9 +349,9 @@ class Session {
       if (!pn.is_string()) Fail(file, path + "/prefab", "a prefab name", Got(pn));
       auto it = prefabs_.find(pn.get<std::string>());
       if (it == prefabs_.end()) Fail(file, path + "/prefab", "the name of a known prefab", Got(pn));
-      Prefab pf = it->second;  // copy: building may add prefabs (none today) and invalidate
+      const Prefab pf = it->second;  // shares the definition: a later file may register the name again
       usedPrefabs_.insert(it->first);
-      obj = &Build(pf.definition, pf.file, pf.path, parent, depth + 1);
+      obj = &Build(*pf.definition, pf.file, pf.path, parent, depth + 1);
       // Where a copy ends up is this entry's doing, so a bad position names it, not the prefab.
       for (auto c = allCreated_.rbegin(); c != allCreated_.rend(); ++c)
         if (c->handle == obj->Handle()) {
@@ -279,12 +373,14 @@ class Session {
   void Apply(SceneObject& obj, const Json& j, const std::string& file, const std::string& path, int depth,
              bool allowPrefabKeys) {
     if (!j.is_object()) Fail(file, path, "an object", Got(j));
-    static const std::set<std::string> keys = {"name", "tag", "layer", "active", "position", "rotation",
-                                                "scale", "components", "children", "prefab", "overrides"};
+    static const std::set<std::string, std::less<>> keys = {"name",  "tag",        "layer",    "active",
+                                                            "position", "rotation", "scale",  "components",
+                                                            "children", "prefab",   "overrides"};
     for (auto& [k, v] : j.items()) {
-      std::string at = path + "/" + EscapeJsonPointer(k);
+      // Built only for a message: most objects have no mistake, and the house has thousands of keys.
+      auto at = [&, &k = k] { return path + "/" + EscapeJsonPointer(k); };
       if (!keys.count(k) || (!allowPrefabKeys && (k == "prefab" || k == "overrides")))
-        Fail(file, at, "one of \"name\", \"tag\", \"layer\", \"active\", \"position\", \"rotation\", \"scale\", "
+        Fail(file, at(), "one of \"name\", \"tag\", \"layer\", \"active\", \"position\", \"rotation\", \"scale\", "
                        "\"components\", \"children\", \"prefab\", \"overrides\"",
              "an unknown key \"" + k + "\"");
       try {
@@ -321,7 +417,7 @@ class Session {
           obj.GetTransform().SetLocalScale(s);
         }
       } catch (const FieldError& e) {
-        Fail(file, at + e.subPath, e.expected, e.got.empty() ? GotAt(v, e.subPath) : e.got);
+        Fail(file, at() + e.subPath, e.expected, e.got.empty() ? GotAt(v, e.subPath) : e.got);
       }
     }
     if (j.contains("components")) ApplyComponents(obj, j["components"], file, path + "/components");
@@ -371,22 +467,22 @@ class Session {
       c = &obj.AddComponent(info.create());
       pendingRefs_.push_back(PendingRefs{c, &info, file, path});
     }
+    static const std::string kEventList = FieldTraits<EventList>::Expected();
     for (auto& [name, value] : fields.items()) {
-      std::string at = path + "/" + EscapeJsonPointer(name);
+      auto at = [&, &name = name] { return path + "/" + EscapeJsonPointer(name); };
       if (name == "enabled") {
-        if (!value.is_boolean()) Fail(file, at, "a bool", Got(value));
+        if (!value.is_boolean()) Fail(file, at(), "a bool", Got(value));
         c->SetEnabled(value.get<bool>());
         continue;
       }
       const FieldInfo* f = info.FindField(name);
-      if (!f) Fail(file, at, "a field of " + info.name, "\"" + name + "\"");
+      if (!f) Fail(file, at(), "a field of " + info.name, "\"" + name + "\"");
       try {
         f->read(*c, value);
       } catch (const FieldError& e) {
-        Fail(file, at + e.subPath, e.expected, e.got.empty() ? GotAt(value, e.subPath) : e.got);
+        Fail(file, at() + e.subPath, e.expected, e.got.empty() ? GotAt(value, e.subPath) : e.got);
       }
-      if (f->typeName == FieldTraits<EventList>::Expected())
-        pendingEvents_.push_back(EventCheck{value, &obj, file, at});
+      if (f->typeName == kEventList) pendingEvents_.push_back(EventCheck{value, &obj, file, at()});
     }
   }
 
@@ -428,6 +524,7 @@ class Session {
   std::vector<EventCheck> pendingEvents_;
   std::set<std::string> loading_;
   std::array<std::string, 32> savedLayers_;
+  ReadAhead readAhead_;
 };
 
 }  // namespace
@@ -439,11 +536,16 @@ std::optional<std::string> LevelLoader::LoadFile(const std::string& path) {
   std::stringstream ss;
   ss << in.rdbuf();
   fs::path p(path);
-  return LoadText(ss.str(), p.filename().string(), p.parent_path().string());
+  return Load(ss.str(), p.filename().string(), p.parent_path().string(), path);
 }
 
 std::optional<std::string> LevelLoader::LoadText(const std::string& text, const std::string& name,
                                                  const std::string& baseDir) {
+  return Load(text, name, baseDir, "");
+}
+
+std::optional<std::string> LevelLoader::Load(const std::string& text, const std::string& name,
+                                             const std::string& baseDir, const std::string& file) {
   bool wasLoading = scene_.Loading();
   scene_.BeginLoading();
   Session session(scene_, registry_);
@@ -461,7 +563,10 @@ std::optional<std::string> LevelLoader::LoadText(const std::string& text, const 
     if (!wasLoading) scene_.CancelLoading();
     return name + ": cannot load: " + e.what();
   }
-  if (!wasLoading) scene_.ActivateLoaded();
+  if (!wasLoading) {
+    scene_.SetLevelFile(file);
+    scene_.ActivateLoaded();
+  }
   return std::nullopt;
 }
 

@@ -36,6 +36,10 @@ class LevelLoader {
   std::optional<std::string> LoadText(const std::string& text, const std::string& name, const std::string& baseDir);
 
  private:
+  // `file`: what the scene records as the level's file (Scene::LevelFile) when this is a top-level load.
+  std::optional<std::string> Load(const std::string& text, const std::string& name, const std::string& baseDir,
+                                  const std::string& file);
+
   Scene& scene_;
   const ComponentRegistry& registry_;
 };

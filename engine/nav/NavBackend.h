@@ -57,6 +57,20 @@ class NavBackend {
   virtual bool SetDestination(NavAgentState& a, const Vec3& target) const = 0;
   virtual void ResetPath(NavAgentState& a) const = 0;
   virtual void UpdateAgent(NavMeshAgent& agent, NavAgentState& a, float dt) const = 0;
+
+  // Baked meshes (engine/nav/BakedNavMesh.h). What besides the geometry and the settings decides the
+  // mesh a build makes (fixed build parameters, the library's data version): part of the hash a baked
+  // mesh is checked against, so changing any of it makes older baked files stale.
+  virtual std::string BuildRecipe(const NavBuildSettings&) const { return {}; }
+  // Whether LoadMesh can take saved meshes: the browser's backend builds at every load and takes none.
+  virtual bool LoadsSavedMeshes() const { return false; }
+  // The built mesh as bytes LoadMesh takes back; empty when there is none or the backend saves none.
+  virtual std::vector<unsigned char> SaveMesh() const { return {}; }
+  // Replaces the mesh with saved bytes; false (with `error`) when they are refused.
+  virtual bool LoadMesh(const std::vector<unsigned char>& data, const NavBuildSettings& settings, std::string& error) {
+    error = "this navigation backend loads no saved meshes";
+    return false;
+  }
 };
 
 }  // namespace nl

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,9 @@ struct PlatformOptions {
   std::string prefsDir;     // overrides the preferences folder (empty: SDL_GetPrefPath)
   AppIdentity app;
   FontFiles fonts;          // the system's fonts the UI draws with
+  // Windowed and offscreen: as soon as the context exists, one frame of this colour is presented (and
+  // marked "first frame", engine/platform/LaunchMarks.h) while the rest of the game is built.
+  std::optional<Color> loadingCard;
 };
 
 class Platform : public Subsystem {
@@ -109,6 +113,9 @@ class Platform : public Subsystem {
   virtual bool HasGlContext() const { return false; }
   // True for an OpenGL ES context (shaders then start with "#version 300 es").
   virtual bool IsGles() const { return false; }
+  // Waits until the GL driver has carried out everything asked of it so far (timing a frame the way
+  // a bare program does); nothing without a context.
+  virtual void FinishGl() {}
 
   // --- Events -------------------------------------------------------------------------------------
   const std::vector<PlatformEvent>& EventsThisFrame() const { return events_; }

@@ -9,6 +9,7 @@
 #include "engine/level/LevelLoader.h"
 #include "engine/nav/NavModule.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/platform/LaunchMarks.h"
 #include "engine/platform/PlatformModule.h"
 #include "engine/render/RenderModule.h"
 #include "engine/services/Analytics.h"
@@ -19,7 +20,7 @@ namespace nl {
 
 namespace fs = std::filesystem;
 
-Runtime::Runtime(RuntimeOptions options)
+Runtime::Runtime(RuntimeOptions options, RuntimeStart start)
     : options_(std::move(options)), scene_(std::make_unique<Scene>()), loop_(*scene_) {
   Scene& scene = *scene_;
   scene.SetRegistry(&registry_);
@@ -36,10 +37,21 @@ Runtime::Runtime(RuntimeOptions options)
   po.fullscreen = options_.fullscreen;
   po.prefsDir = dir;
   po.app = options_.app;
+  po.loadingCard = options_.loadingCard;
   Platform& platform = InstallPlatform(scene, po);
   if (dir.empty()) dir = platform.PrefPath();  // the user's preference folder
-
+  prefsDir_ = dir;
   prefsFile_ = (fs::path(dir) / "prefs.json").string();
+  if (start == RuntimeStart::Whole) StartRest();
+}
+
+void Runtime::StartRest() {
+  if (started_) return;
+  started_ = true;
+  Scene& scene = *scene_;
+  Platform& platform = *scene.Get<Platform>();
+  const std::string& dir = prefsDir_;
+
   scene.GetPrefs().Declare(options_.storedKeys);
   scene.GetPrefs().Open(prefsFile_);
   scene.AddSubsystem(std::make_unique<Analytics>((fs::path(dir) / "analytics.jsonl").string()));
@@ -75,6 +87,7 @@ Runtime::Runtime(RuntimeOptions options)
   RegisterUiComponents(registry_);
 
   if (options_.registerGame) options_.registerGame(registry_);
+  MarkLaunch("runtime ready");
 }
 
 Runtime::~Runtime() {
@@ -85,8 +98,11 @@ Runtime::~Runtime() {
 }
 
 std::optional<std::string> Runtime::LoadLevel(const std::string& path) {
+  StartRest();
   LevelLoader loader(*scene_, registry_);
-  return loader.LoadFile(path);
+  auto error = loader.LoadFile(path);
+  if (!error) MarkLaunch("level loaded");
+  return error;
 }
 
 }  // namespace nl

@@ -30,18 +30,34 @@ struct RuntimeOptions {
   AppIdentity app;             // the product's name, organisation and version (window title, prefs folder)
   std::function<void(ComponentRegistry&)> registerGame;  // the game's component classes
   std::vector<PrefsKey> storedKeys;  // the game's stored keys: checked (and mended) when the store opens
+  std::optional<Color> loadingCard;  // with a window: one frame of this colour as soon as it exists
 };
+
+// Runtime(options, RuntimeStart::PlatformFirst) makes the platform only (the window, and its loading
+// card); StartRest() then builds everything else. A browser shows the card only once control goes
+// back to the page, so its loop builds the rest in a later callback.
+enum class RuntimeStart { Whole, PlatformFirst };
 
 class Runtime {
  public:
-  explicit Runtime(RuntimeOptions options);
+  explicit Runtime(RuntimeOptions options) : Runtime(std::move(options), RuntimeStart::Whole) {}
+  Runtime(RuntimeOptions options, RuntimeStart start);
   ~Runtime();
+
+  // The second half of a PlatformFirst start: preferences, services, input, physics, navigation,
+  // animation, audio, the renderer and the UI, and the component classes. Nothing once done; loading
+  // a level or running a frame before it calls it first.
+  void StartRest();
+  bool Started() const { return started_; }
 
   // Loads a level file; the message names the file and the JSON path of the first mistake.
   std::optional<std::string> LoadLevel(const std::string& path);
-  void RunFrame(float dt) { loop_.RunFrame(dt); }
+  void RunFrame(float dt) {
+    if (!started_) StartRest();
+    loop_.RunFrame(dt);
+  }
   void RunFrames(int count, float dt) {
-    for (int i = 0; i < count; ++i) loop_.RunFrame(dt);
+    for (int i = 0; i < count; ++i) RunFrame(dt);
   }
 
   Scene& GetScene() { return *scene_; }
@@ -50,6 +66,7 @@ class Runtime {
   const RuntimeOptions& Options() const { return options_; }
   const std::string& PrefsFile() const { return prefsFile_; }
   // A data file the engine reads at start (sound definitions, ...) that has a mistake, or nothing.
+  // Known once the start is complete (StartRest).
   const std::optional<std::string>& StartupError() const { return startupError_; }
 
  private:
@@ -57,8 +74,10 @@ class Runtime {
   ComponentRegistry registry_;
   std::unique_ptr<Scene> scene_;
   FrameLoop loop_;
+  std::string prefsDir_;
   std::string prefsFile_;
   std::optional<std::string> startupError_;
+  bool started_ = false;
 };
 
 }  // namespace nl

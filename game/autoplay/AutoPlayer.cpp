@@ -22,6 +22,7 @@
 #include "game/autoplay/Walker.h"
 #include "game/house/Door.h"
 #include "game/house/EnemyManager.h"
+#include "game/run/CompleteTextAnimation.h"
 #include "game/run/PlayerManager.h"
 
 namespace nl::autoplay {
@@ -373,8 +374,13 @@ void AutoPlayer::StartAttempt() {
 
 void AutoPlayer::ThinkEnded() {
   walker_->Release();
-  goal_ = CanvasDraws("CanvasSuccess") ? "look at the success screen" : "back to the menu";
-  if (Now() - phaseSince_ < 1.5) return;  // let the end screen come up
+  // A player who escaped watches the time counted down to their own before going on (at most 15 s).
+  const bool success = CanvasDraws("CanvasSuccess");
+  SceneObject* internal = scene_.Find("Internal");
+  auto* count = internal ? internal->GetComponent<game::CompleteTextAnimation>() : nullptr;
+  const bool counting = success && count && count->timeAnimActive && Now() - phaseSince_ < 15;
+  goal_ = counting ? "watch the time counted" : success ? "look at the success screen" : "back to the menu";
+  if (Now() - phaseSince_ < 1.5 || counting) return;  // let the end screen come up
   if (Clickable("ButtonSuccessMenu")) Tap("ButtonSuccessMenu");
   else if (Clickable("ButtonFailMenu")) Tap("ButtonFailMenu");
   else if (Clickable("ButtonQuitYesToMenu")) Tap("ButtonQuitYesToMenu");

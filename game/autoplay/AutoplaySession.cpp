@@ -118,7 +118,7 @@ SessionResult RunAutoplaySession(Runtime& runtime, const SessionOptions& options
                {"hide from the ghost", "autoplay-hiding-from-the-ghost.png", 1.0},
                {"pick the lock of gate 30 (holding)", "autoplay-picking-the-gate.png", 0.5},
                {"pick the lock of gate 30 (holding)", "house-play-lockpick-half.png", 1.25},
-               {"look at the success screen", "house-play-success.png", 1.0}};
+               {"look at the success screen", "house-play-success.png", 0.0}};
   while (!player.Done() && scene.GetClock().Now() < limit) {
     if (!options.shotsDir.empty()) {
       for (Shot& s : shots) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The checked-in house, prefabs, UI layouts and bindings are exactly what tools/house writes for the game
-# just built: runs the generator into a temporary folder with that game's operation list and compares
+# The checked-in house, prefabs, UI layouts, bindings and baked navigation mesh are exactly what
+# tools/house writes for the game just built: runs the generator into a temporary folder with that game's operation list and compares
 # every file it writes, byte for byte, with assets/. Usage: house_matches_generator.sh GAME_BINARY
 set -euo pipefail
 game=$1
@@ -10,7 +10,8 @@ trap 'rm -rf "$tmp"' EXIT
 
 mkdir -p "$tmp/prefs"
 "$game" --list-operations --prefs "$tmp/prefs" > "$tmp/operations.txt"
-python3 tools/house/build_house.py --operations "$tmp/operations.txt" --out "$tmp/assets" 2> "$tmp/generator.log" || {
+python3 tools/house/build_house.py --operations "$tmp/operations.txt" --baker "$game" --out "$tmp/assets" \
+  2> "$tmp/generator.log" || {
   cat "$tmp/generator.log" >&2; exit 1; }
 
 status=0

@@ -5,13 +5,15 @@
   assets/levels/house/*.json          the building, its furniture, its mechanisms, the actors
   assets/levels/prefabs/*.json        doors and gates
   assets/ui/*.json                    the seven UI layers (1280 x 720 reference) and the button bindings
+  assets/levels/house.navmesh         the house's navigation mesh, baked by the game (navbake.py)
 
 Bindings are kept only for the operations the game registers, so the output depends on one game:
 name its operation list (--operations FILE, as `nightlatch --list-operations` prints it) or the game
-itself (--game BIN; default build/app/nightlatch, or $NIGHTLATCH_BIN). The game's own patch files
-(assets/levels/game/, assets/text/attach.json) are read from the checkout whatever --out says.
+itself (--game BIN; default build/app/nightlatch, or $NIGHTLATCH_BIN). The navigation mesh is baked
+by that game, or by --baker BIN. The game's own patch files (assets/levels/game/,
+assets/text/attach.json) are read from the checkout whatever --out says.
 
-Run from anywhere: python3 tools/house/build_house.py [--game BIN | --operations FILE] [--out DIR]
+Run from anywhere: python3 tools/house/build_house.py [--game BIN | --operations FILE] [--baker BIN] [--out DIR]
 """
 
 import argparse
@@ -28,6 +30,7 @@ import escape  # noqa: E402
 import game_links  # noqa: E402
 import furnish  # noqa: E402
 import mechanisms as M  # noqa: E402
+import navbake  # noqa: E402
 import structure  # noqa: E402
 import ui  # noqa: E402
 from level import LAYERS, Obj  # noqa: E402
@@ -110,6 +113,7 @@ def parse_args(argv):
     src.add_argument("--operations", metavar="FILE", help="the game's operation list, one Class.Operation a line")
     src.add_argument("--game", metavar="BIN", help="ask this built game for its operations (default: %(default)s)",
                      default=os.environ.get("NIGHTLATCH_BIN") or os.path.join(ROOT, "build", "app", "nightlatch"))
+    ap.add_argument("--baker", metavar="BIN", help="the game that bakes the navigation mesh (default: --game's)")
     ap.add_argument("--out", metavar="DIR", default=os.path.join(ROOT, "assets"),
                     help="the assets folder to write into (default: the checkout's, %(default)s)")
     return ap.parse_args(argv)
@@ -157,6 +161,10 @@ def main(argv=None):
                    + game_links.patch_files() + ["../ui/bindings.json"],
     }
     write(os.path.join(levels, "house.json"), house)
+    try:
+        navbake.bake(args.baker or args.game, assets)
+    except (OSError, RuntimeError) as e:
+        sys.exit("build_house: %s" % e)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 // Starts the game in the page: the emscripten module, the navigation bridge and the preferences from
-// IndexedDB load at once; main() runs when all three are there. Also: audio after the first touch,
+// IndexedDB load at once; main() runs as soon as the module is in, and its later start steps wait for
+// the other two. Also: audio after the first touch,
 // full screen on the button, the phone's keyboard while the game asks for text.
 import * as core from './nav/core.mjs';
 import { createNavBridge } from './nav/nav-bridge.mjs';
@@ -18,7 +19,11 @@ for (const name of ['AudioContext', 'webkitAudioContext']) {
   };
 }
 const resumeAudio = () => { for (const c of audioContexts) if (c.state !== 'running') c.resume(); };
-for (const ev of ['pointerdown', 'touchstart', 'keydown']) window.addEventListener(ev, resumeAudio, { capture: true });
+window.nlAudioStates = () => audioContexts.map((c) => c.state);
+// Touches count as a gesture only when they end: both ends try.
+for (const ev of ['pointerdown', 'pointerup', 'touchstart', 'touchend', 'click', 'keydown']) {
+  window.addEventListener(ev, resumeAudio, { capture: true });
+}
 
 document.getElementById('fullscreen').addEventListener('click', async () => {
   try {
@@ -45,24 +50,29 @@ function syncPrefs() {
   });
 }
 
+// What main's start steps wait for (app/main.cpp asks through nl_page_ready): main itself needs only the
+// wasm and its data, so the window's loading card shows before these are in.
+const ready = { prefs: false, navigation: false };
+navReady.then(() => { ready.navigation = true; },
+              (e) => console.error('the navigation library did not load:', e && e.message));
+
 window.Module = {
   canvas,
   arguments: ['--size', `${Math.max(64, innerWidth)}x${Math.max(64, innerHeight)}`],
   preRun: [() => {
-    addRunDependency('navigation');
-    navReady.then(() => removeRunDependency('navigation'),
-                  (e) => console.error('the navigation library did not load:', e && e.message));
     FS.mkdir('/prefs');
     FS.mount(IDBFS, {}, '/prefs');
-    addRunDependency('prefs');
     FS.syncfs(true, (err) => {
       if (err) console.warn('preferences not loaded:', err);
-      removeRunDependency('prefs');
+      ready.prefs = true;
     });
   }],
   print: (t) => console.log(t),
   printErr: (t) => console.warn(t),
+  nlReady: (what) => ready[what] === true,
   nlSyncPrefs: syncPrefs,
+  // The start's moments ("first frame": the loading card; "first menu frame"), in ms since navigation.
+  nlLaunchMark(name, ms) { (window.nlMarks ||= {})[name] = ms; },
   nlOnFirstFrame() { window.nlFirstFrameMs = performance.now(); status.remove(); },
   // The phone's keyboard follows the game's text input; what is typed there goes to the game.
   nlTyping(on) { if (on) kbd.focus(); else { kbd.blur(); canvas.focus(); } },

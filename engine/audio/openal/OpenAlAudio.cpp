@@ -78,7 +78,13 @@ bool OpenAlAudio::Init(void* device, bool loopback, std::string* error) {
     attrs = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
              ALC_FREQUENCY, loopbackRate_};
   }
-  attrs.insert(attrs.end(), {ALC_MONO_SOURCES, kMaxSources, 0});
+  attrs.insert(attrs.end(), {ALC_MONO_SOURCES, kMaxSources});
+#ifndef __EMSCRIPTEN__
+  // No effect sends: nothing here uses effects, and each voice of the context's 256 carries the
+  // buffers of every send (0.75 MB for the default two).
+  attrs.insert(attrs.end(), {ALC_MAX_AUXILIARY_SENDS, 0});
+#endif
+  attrs.push_back(0);
   ALCcontext* ctx = alcCreateContext(Dev(device), attrs.data());
   if (!ctx) {
     if (error) *error = "the OpenAL context could not be created";
@@ -117,11 +123,9 @@ void OpenAlAudio::MakeCurrent() const {
 uint32_t OpenAlAudio::Buffer(const AudioClip& clip) {
   auto it = buffers_.find(&clip);
   if (it != buffers_.end()) return it->second;
-  const std::vector<float>& samples = clip.Samples();
-  if (samples.empty()) return 0;
-  std::vector<int16_t> pcm(samples.size());
-  for (size_t i = 0; i < samples.size(); ++i)
-    pcm[i] = static_cast<int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+  // OpenAL keeps its own copy: the clip's goes when this returns.
+  std::vector<int16_t> pcm = clip.TakePcm16();
+  if (pcm.empty()) return 0;
   ALuint b = 0;
   alGenBuffers(1, &b);
   alBufferData(b, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)),
@@ -134,9 +138,23 @@ uint32_t OpenAlAudio::Buffer(const AudioClip& clip) {
   return b;
 }
 
+bool OpenAlAudio::MustWait(const AudioClip& clip) const {
+  return !buffers_.contains(&clip) && clip.Queued() && !clip.Pcm16Ready();
+}
+
 void OpenAlAudio::Preload(const AudioClip& clip) {
+  if (MustWait(clip)) {
+    if (std::find(preloads_.begin(), preloads_.end(), &clip) == preloads_.end()) preloads_.push_back(&clip);
+    return;
+  }
   MakeCurrent();
   Buffer(clip);
+}
+
+int OpenAlAudio::WaitingClips() const {
+  int n = static_cast<int>(preloads_.size());
+  for (auto& [id, voice] : voices_) n += (voice.waiting ? 1 : 0) + static_cast<int>(voice.waitingShots.size());
+  return n;
 }
 
 uint32_t OpenAlAudio::Borrow() {
@@ -209,7 +227,19 @@ void OpenAlAudio::Play(VoiceId v, const AudioClip& clip, const VoiceSettings& s)
   Voice& voice = it->second;
   voice.settings = s;
   voice.paused = false;
-  ALuint buffer = Buffer(clip);
+  voice.waiting = nullptr;
+  if (MustWait(clip)) {
+    Return(voice.source);
+    voice.source = 0;
+    voice.waiting = &clip;
+    voice.waitingOffset = 0;
+    clip.Want();
+    return;
+  }
+  StartMain(voice, Buffer(clip));
+}
+
+void OpenAlAudio::StartMain(Voice& voice, uint32_t buffer) {
   if (!buffer) {
     Return(voice.source);
     voice.source = 0;
@@ -221,7 +251,7 @@ void OpenAlAudio::Play(VoiceId v, const AudioClip& clip, const VoiceSettings& s)
   alSourceStop(voice.source);
   alSourcei(voice.source, AL_BUFFER, 0);
   alSourcei(voice.source, AL_BUFFER, static_cast<ALint>(buffer));
-  ApplyTo(voice.source, s, true);
+  ApplyTo(voice.source, voice.settings, true);
   alSourcePlay(voice.source);
 }
 
@@ -229,14 +259,55 @@ void OpenAlAudio::PlayOneShot(VoiceId v, const AudioClip& clip, const VoiceSetti
   auto it = voices_.find(v);
   if (it == voices_.end()) return;
   MakeCurrent();
-  ALuint buffer = Buffer(clip);
+  if (MustWait(clip)) {
+    it->second.waitingShots.push_back(Shot{&clip, s});
+    clip.Want();
+    return;
+  }
+  StartShot(it->second, Buffer(clip), s);
+}
+
+void OpenAlAudio::StartShot(Voice& voice, uint32_t buffer, const VoiceSettings& s) {
   if (!buffer) return;
   ALuint src = Borrow();
   if (!src) return;
   alSourcei(src, AL_BUFFER, static_cast<ALint>(buffer));
   ApplyTo(src, s, false);
   alSourcePlay(src);
-  it->second.shots.push_back(src);
+  voice.shots.push_back(src);
+}
+
+void OpenAlAudio::StartWaiting() {
+  for (size_t i = 0; i < preloads_.size();) {
+    if (MustWait(*preloads_[i])) {
+      ++i;
+      continue;
+    }
+    Buffer(*preloads_[i]);
+    preloads_.erase(preloads_.begin() + static_cast<long>(i));
+  }
+  for (auto& [id, voice] : voices_) {
+    // A paused voice starts when it is unpaused.
+    if (voice.waiting && !voice.paused && !MustWait(*voice.waiting)) {
+      const AudioClip* clip = voice.waiting;
+      voice.waiting = nullptr;
+      StartMain(voice, Buffer(*clip));
+      if (voice.source && voice.waitingOffset > 0) {
+        alSourcef(voice.source, AL_SEC_OFFSET, voice.waitingOffset);
+        alGetError();
+      }
+    }
+    if (voice.paused) continue;
+    for (size_t i = 0; i < voice.waitingShots.size();) {
+      if (MustWait(*voice.waitingShots[i].clip)) {
+        ++i;
+        continue;
+      }
+      Shot shot = voice.waitingShots[i];
+      voice.waitingShots.erase(voice.waitingShots.begin() + static_cast<long>(i));
+      StartShot(voice, Buffer(*shot.clip), shot.settings);
+    }
+  }
 }
 
 void OpenAlAudio::Stop(VoiceId v) {
@@ -248,6 +319,8 @@ void OpenAlAudio::Stop(VoiceId v) {
   voice.source = 0;
   for (ALuint s : voice.shots) Return(s);
   voice.shots.clear();
+  voice.waiting = nullptr;
+  voice.waitingShots.clear();
   voice.paused = false;
 }
 
@@ -265,7 +338,7 @@ void OpenAlAudio::SetPaused(VoiceId v, bool paused) {
   };
   one(voice.source);
   for (ALuint s : voice.shots) one(s);
-  voice.paused = paused && (voice.source || !voice.shots.empty());
+  voice.paused = paused && (voice.source || !voice.shots.empty() || voice.waiting || !voice.waitingShots.empty());
 }
 
 void OpenAlAudio::Apply(VoiceId v, const VoiceSettings& s) {
@@ -280,6 +353,8 @@ void OpenAlAudio::Apply(VoiceId v, const VoiceSettings& s) {
 bool OpenAlAudio::IsPlaying(VoiceId v) const {
   auto it = voices_.find(v);
   if (it == voices_.end()) return false;
+  // Waiting for its clip counts as playing, as it would on a device that had it already.
+  if ((it->second.waiting || !it->second.waitingShots.empty()) && !it->second.paused) return true;
   MakeCurrent();
   if (SourcePlaying(it->second.source)) return true;
   for (ALuint s : it->second.shots)
@@ -301,7 +376,9 @@ float OpenAlAudio::Time(VoiceId v) const {
 
 void OpenAlAudio::SetTime(VoiceId v, float seconds) {
   auto it = voices_.find(v);
-  if (it == voices_.end() || !it->second.source) return;
+  if (it == voices_.end()) return;
+  if (it->second.waiting) it->second.waitingOffset = std::max(0.0f, seconds);
+  if (!it->second.source) return;
   MakeCurrent();
   alSourcef(it->second.source, AL_SEC_OFFSET, std::max(0.0f, seconds));
   alGetError();  // an offset past the end is refused; the source plays on
@@ -347,6 +424,7 @@ void OpenAlAudio::SetAllPaused(bool paused) {
 void OpenAlAudio::Update(float) {
   if (allPaused_) return;
   MakeCurrent();
+  StartWaiting();
   auto finished = [](ALuint s) {
     ALint state = AL_STOPPED;
     alGetSourcei(s, AL_SOURCE_STATE, &state);
@@ -371,6 +449,8 @@ void OpenAlAudio::Update(float) {
 int OpenAlAudio::SoundingCount() const {
   MakeCurrent();
   int n = 0;
+  for (auto& [id, voice] : voices_)
+    if (!voice.paused) n += (voice.waiting ? 1 : 0) + static_cast<int>(voice.waitingShots.size());
   for (ALuint s : allSources_) n += SourcePlaying(s) ? 1 : 0;
   return n;
 }

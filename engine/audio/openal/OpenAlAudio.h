@@ -1,8 +1,10 @@
-// The audio backend on OpenAL Soft. Clips become 16-bit mono buffers on first use (all of them at
-// start when asked), voices borrow sources from a pool of at most 256 and give them back when they
-// stop, gains are clamped to 0..1, and the listener's gain is the global volume. Our world is y up
-// with +z forward (left-handed); OpenAL is right-handed, so z is mirrored on the way in.
-// Open() returns null when no device opens; callers then use NullAudio. Main thread only.
+// The audio backend on OpenAL Soft. Clips become 16-bit mono buffers on first use (or as soon as
+// their copy is made, when preloaded), voices borrow sources from a pool of at most 256 and give them
+// back when they stop, gains are clamped to 0..1, and the listener's gain is the global volume. Our
+// world is y up with +z forward (left-handed); OpenAL is right-handed, so z is mirrored on the way in.
+// A clip played while a worker is still making it (AudioClip::Queued) does not wait: the voice counts
+// as playing and starts at the first Update after the clip is made. A clip nobody is making is made
+// at once. Open() returns null when no device opens; callers then use NullAudio. Main thread only.
 #pragma once
 
 #include <memory>
@@ -43,25 +45,38 @@ class OpenAlAudio : public AudioBackend {
   void Update(float elapsed) override;
   int SoundingCount() const override;
 
-  // Uploads a clip's samples now instead of at its first play.
+  // Uploads a clip before its first play: now, or at the first Update after a worker has made it.
   void Preload(const AudioClip& clip);
+  // Clips preloaded or played that still wait for their copy.
+  int WaitingClips() const;
   // Loopback devices only: mixes `frames` stereo float frames into `out` (2 * frames values).
   void RenderStereo(float* out, int frames);
   bool IsLoopback() const { return loopback_; }
   int PooledSources() const { return static_cast<int>(allSources_.size()); }
 
  private:
+  struct Shot {
+    const AudioClip* clip;
+    VoiceSettings settings;
+  };
   struct Voice {
     uint32_t source = 0;  // 0: none borrowed
     VoiceSettings settings;
     bool paused = false;
     std::vector<uint32_t> shots;
+    const AudioClip* waiting = nullptr;  // the main clip, played before it was made
+    float waitingOffset = 0;             // seconds to start it at
+    std::vector<Shot> waitingShots;
   };
 
   OpenAlAudio() = default;
   bool Init(void* device, bool loopback, std::string* error);
   void MakeCurrent() const;
   uint32_t Buffer(const AudioClip& clip);
+  bool MustWait(const AudioClip& clip) const;  // played before it was made: start it later
+  void StartMain(Voice& voice, uint32_t buffer);
+  void StartShot(Voice& voice, uint32_t buffer, const VoiceSettings& s);
+  void StartWaiting();
   uint32_t Borrow();
   void Return(uint32_t source);
   void ApplyTo(uint32_t source, const VoiceSettings& s, bool withLoop) const;
@@ -75,6 +90,7 @@ class OpenAlAudio : public AudioBackend {
   bool allPaused_ = false;
   std::string name_;
   std::unordered_map<const AudioClip*, uint32_t> buffers_;
+  std::vector<const AudioClip*> preloads_;  // preloaded, their copies not made yet
   std::unordered_map<VoiceId, Voice> voices_;
   std::vector<uint32_t> freeSources_;
   std::vector<uint32_t> allSources_;

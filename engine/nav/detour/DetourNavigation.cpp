@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/core/SceneObject.h"
@@ -37,6 +38,52 @@ struct RecastBuild {
 const float* F(const Vec3& v) { return &v.x; }
 Vec3 V(const float* f) { return {f[0], f[1], f[2]}; }
 float FlatDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// Raise when the build's steps change in a way the settings and the parameters below do not show (a
+// filter added, another partitioning): baked meshes made by the older steps are then stale.
+constexpr uint32_t kBuildSteps = 1;
+
+// Recast's parameters from the settings; bounds and grid size come from the geometry later.
+rcConfig MakeConfig(const NavBuildSettings& s) {
+  rcConfig cfg;
+  std::memset(&cfg, 0, sizeof(cfg));
+  cfg.cs = s.cellSize;
+  cfg.ch = s.cellHeight;
+  cfg.walkableSlopeAngle = std::clamp(s.agentMaxSlope, 0.0f, 89.0f);
+  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+  cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
+  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+  cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+  cfg.maxSimplificationError = 1.3f;
+  cfg.minRegionArea = 8 * 8;
+  cfg.mergeRegionArea = 20 * 20;
+  cfg.maxVertsPerPoly = 6;
+  cfg.detailSampleDist = cfg.cs * 6.0f;
+  cfg.detailSampleMaxError = cfg.ch * 1.0f;
+  return cfg;
+}
+
+template <class T>
+void Append(std::string& out, const T& v) {
+  out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+// The size tile data with `h`'s counts has, laid out as dtCreateNavMeshData writes it and
+// dtNavMesh::addTile reads it (addTile trusts the counts), or -1 when a count is negative.
+long long TileDataSize(const dtMeshHeader& h) {
+  const int counts[] = {h.vertCount, h.polyCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount,
+                        h.detailTriCount, h.bvNodeCount, h.offMeshConCount};
+  for (int c : counts)
+    if (c < 0) return -1;
+  auto align4 = [](long long n) { return (n + 3) & ~3ll; };
+  return align4(sizeof(dtMeshHeader)) + align4(sizeof(float) * 3ll * h.vertCount) +
+         align4(static_cast<long long>(sizeof(dtPoly)) * h.polyCount) +
+         align4(static_cast<long long>(sizeof(dtLink)) * h.maxLinkCount) +
+         align4(static_cast<long long>(sizeof(dtPolyDetail)) * h.detailMeshCount) +
+         align4(sizeof(float) * 3ll * h.detailVertCount) + align4(4ll * h.detailTriCount) +
+         align4(static_cast<long long>(sizeof(dtBVNode)) * h.bvNodeCount) +
+         align4(static_cast<long long>(sizeof(dtOffMeshConnection)) * h.offMeshConCount);
+}
 
 }  // namespace
 
@@ -89,21 +136,7 @@ bool DetourNavigation::Build(const NavGeometry& g, const NavBuildSettings& s, st
     return false;
   }
 
-  rcConfig cfg;
-  std::memset(&cfg, 0, sizeof(cfg));
-  cfg.cs = s.cellSize;
-  cfg.ch = s.cellHeight;
-  cfg.walkableSlopeAngle = std::clamp(s.agentMaxSlope, 0.0f, 89.0f);
-  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
-  cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
-  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
-  cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
-  cfg.maxSimplificationError = 1.3f;
-  cfg.minRegionArea = 8 * 8;
-  cfg.mergeRegionArea = 20 * 20;
-  cfg.maxVertsPerPoly = 6;
-  cfg.detailSampleDist = cfg.cs * 6.0f;
-  cfg.detailSampleMaxError = cfg.ch * 1.0f;
+  rcConfig cfg = MakeConfig(s);
   rcCalcBounds(F(g.vertices[0]), nv, cfg.bmin, cfg.bmax);
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
@@ -193,11 +226,22 @@ bool DetourNavigation::Build(const NavGeometry& g, const NavBuildSettings& s, st
     error = "packing the navigation mesh failed (too many vertices for one tile?)";
     return false;
   }
+  return Install(data, dataSize, error);
+}
+
+bool DetourNavigation::Install(unsigned char* data, int dataSize, std::string& error) {
   dtNavMesh* mesh = dtAllocNavMesh();
-  if (!mesh || dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+  if (!mesh) {
     dtFree(data);
+    error = "out of memory for the navigation mesh";
+    return false;
+  }
+  if (dtStatus st = mesh->init(data, dataSize, DT_TILE_FREE_DATA); dtStatusFailed(st)) {
+    dtFree(data);  // not taken on failure
     dtFreeNavMesh(mesh);
-    error = "initialising the navigation mesh failed";
+    error = (st & DT_WRONG_MAGIC)     ? "initialising the navigation mesh failed (not Detour tile data)"
+            : (st & DT_WRONG_VERSION) ? "initialising the navigation mesh failed (another Detour data version)"
+                                      : "initialising the navigation mesh failed";
     return false;
   }
   dtNavMeshQuery* query = dtAllocNavMeshQuery();
@@ -209,6 +253,67 @@ bool DetourNavigation::Build(const NavGeometry& g, const NavBuildSettings& s, st
   }
   mesh_ = mesh;
   query_ = query;
+  return true;
+}
+
+std::string DetourNavigation::BuildRecipe(const NavBuildSettings& s) const {
+  const rcConfig cfg = MakeConfig(s);
+  std::string r;
+  Append(r, kBuildSteps);
+  Append(r, DT_NAVMESH_MAGIC);
+  Append(r, DT_NAVMESH_VERSION);
+  Append(r, static_cast<uint32_t>(sizeof(dtPolyRef)));
+  Append(r, kWalkFlag);
+  for (int v : {cfg.walkableHeight, cfg.walkableClimb, cfg.walkableRadius, cfg.maxEdgeLen, cfg.minRegionArea,
+                cfg.mergeRegionArea, cfg.maxVertsPerPoly})
+    Append(r, v);
+  for (float v : {cfg.cs, cfg.ch, cfg.walkableSlopeAngle, cfg.maxSimplificationError, cfg.detailSampleDist,
+                  cfg.detailSampleMaxError})
+    Append(r, v);
+  return r;
+}
+
+std::vector<unsigned char> DetourNavigation::SaveMesh() const {
+  if (!mesh_) return {};
+  const dtNavMesh* m = mesh_;
+  const dtMeshTile* tile = m->getTile(0);
+  if (!tile || !tile->header || !tile->data || tile->dataSize <= 0) return {};
+  return std::vector<unsigned char>(tile->data, tile->data + tile->dataSize);
+}
+
+bool DetourNavigation::LoadMesh(const std::vector<unsigned char>& bytes, const NavBuildSettings& s,
+                                std::string& error) {
+  dtFreeNavMeshQuery(query_);
+  dtFreeNavMesh(mesh_);
+  query_ = nullptr;
+  mesh_ = nullptr;
+  extents_[0] = s.queryExtents.x;
+  extents_[1] = s.queryExtents.y;
+  extents_[2] = s.queryExtents.z;
+  // Detour reads the counts in the tile's header and lays the arrays out from them without looking at
+  // the size: check that they fit before it sees the data.
+  if (bytes.size() < sizeof(dtMeshHeader) || bytes.size() > static_cast<size_t>(INT32_MAX)) {
+    error = "the navigation library refused the mesh (" + std::to_string(bytes.size()) + " bytes of tile data)";
+    return false;
+  }
+  dtMeshHeader header;
+  std::memcpy(&header, bytes.data(), sizeof header);
+  if (header.magic == DT_NAVMESH_MAGIC && header.version == DT_NAVMESH_VERSION &&
+      TileDataSize(header) != static_cast<long long>(bytes.size())) {
+    error = "the navigation library refused the mesh (its counts do not fit its " + std::to_string(bytes.size()) +
+            " bytes)";
+    return false;
+  }
+  unsigned char* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(bytes.size()), DT_ALLOC_PERM));
+  if (!data) {
+    error = "out of memory for the navigation mesh";
+    return false;
+  }
+  std::memcpy(data, bytes.data(), bytes.size());
+  if (!Install(data, static_cast<int>(bytes.size()), error)) {
+    error = "the navigation library refused the mesh: " + error;
+    return false;
+  }
   return true;
 }
 

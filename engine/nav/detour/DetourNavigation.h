@@ -50,7 +50,15 @@ class DetourNavigation : public NavBackend {
   void ResetPath(NavAgentState& a) const override;
   void UpdateAgent(NavMeshAgent& agent, NavAgentState& a, float dt) const override;
 
+  // Baked meshes: the saved mesh is the one tile's data as dtCreateNavMeshData made it.
+  std::string BuildRecipe(const NavBuildSettings& settings) const override;
+  bool LoadsSavedMeshes() const override { return true; }
+  std::vector<unsigned char> SaveMesh() const override;
+  bool LoadMesh(const std::vector<unsigned char>& data, const NavBuildSettings& settings, std::string& error) override;
+
  private:
+  // Makes `data` (dtAlloc'ed, taken in every case) the mesh and sets up its query.
+  bool Install(unsigned char* data, int dataSize, std::string& error);
   float RemainingOf(AgentState& a, float* corners, unsigned char* flags, dtPolyRef* polys, int& count) const;
 
   dtNavMesh* mesh_ = nullptr;

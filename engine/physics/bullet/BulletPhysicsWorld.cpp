@@ -18,7 +18,10 @@ WorldPose ComputeWorldPose(const SceneObject& object) {
 bool ObjectEntry::IsMover() const { return bodyProxy || moverCount > 0 || characterCount > 0; }
 
 BulletPhysicsWorld::BulletPhysicsWorld(Scene& scene, PhysicsWorld& front) : scene_(scene), front_(front) {
-  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = kManifoldPool;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPool;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();

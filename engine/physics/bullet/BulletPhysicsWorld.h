@@ -38,6 +38,13 @@ struct ObjectEntry;
 
 class BulletPhysicsWorld : public PhysicsBackend, private ObjectWatcher {
  public:
+  // Bullet's pools of contact manifolds and collision algorithms, made at start. Its default of 4096
+  // each took 4.4 MB; the house at its busiest (the trap corridor's ten crates fallen in a heap) holds
+  // 12 manifolds and 33 algorithms at once, queries included, since only pairs with a moving body are
+  // kept. A full pool is not an error: Bullet takes further ones from the heap.
+  static constexpr int kManifoldPool = 128;
+  static constexpr int kAlgorithmPool = 256;
+
   BulletPhysicsWorld(Scene& scene, PhysicsWorld& front);
   ~BulletPhysicsWorld() override;
 

@@ -1,9 +1,12 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 
+#include <SDL_opengl.h>
+
 #include <algorithm>
 #include <cstdio>
 
 #include "engine/core/Scene.h"
+#include "engine/platform/LaunchMarks.h"
 
 namespace nl {
 
@@ -34,7 +37,32 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const PlatformOptions& options,
   p->RefreshLanguage();
   p->RefreshDrawableSize();
   p->BeginFrameEvents();  // the first size is not news
+  if (options.loadingCard) p->PresentLoadingCard(*options.loadingCard);
   return p;
+}
+
+// The platform draws no GL otherwise: the three calls are looked up here, so it links no GL loader.
+namespace {
+constexpr unsigned kColorBufferBit = 0x4000;
+using ClearColorFn = void(APIENTRY*)(float, float, float, float);
+using ClearFn = void(APIENTRY*)(unsigned);
+using FinishFn = void(APIENTRY*)();
+}  // namespace
+
+void SdlPlatform::PresentLoadingCard(const Color& color) {
+  auto clearColor = reinterpret_cast<ClearColorFn>(SDL_GL_GetProcAddress("glClearColor"));
+  auto clear = reinterpret_cast<ClearFn>(SDL_GL_GetProcAddress("glClear"));
+  if (!clearColor || !clear) return;
+  clearColor(color.r, color.g, color.b, 1.0f);
+  clear(kColorBufferBit);
+  SDL_GL_SwapWindow(window_);  // a browser shows it once control goes back to the page
+  if (LaunchMarksEnabled()) FinishGl();
+  MarkLaunch("first frame");
+}
+
+void SdlPlatform::FinishGl() {
+  if (!context_) return;
+  if (auto finish = reinterpret_cast<FinishFn>(SDL_GL_GetProcAddress("glFinish"))) finish();
 }
 
 bool SdlPlatform::CreateWindowAndContext(const PlatformOptions& options, bool gles, std::string& error) {

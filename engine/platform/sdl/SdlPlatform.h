@@ -27,6 +27,7 @@ class SdlPlatform : public Platform, public SdlEventSource {
   ScreenOrientation Orientation() const override;
   bool HasGlContext() const override { return context_ != nullptr; }
   bool IsGles() const override { return gles_; }
+  void FinishGl() override;
 
   void AddSdlEventListener(SdlEventListener* listener) override;
   void RemoveSdlEventListener(SdlEventListener* listener) override;
@@ -45,6 +46,7 @@ class SdlPlatform : public Platform, public SdlEventSource {
   void DestroyWindowAndContext();
   void RefreshLanguage();
   void RefreshDrawableSize();
+  void PresentLoadingCard(const Color& color);
   void ApplyFullscreen(bool on) override;
 
   SDL_Window* window_ = nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -55,21 +56,53 @@ TEST(ClipSynthTest, RenderingIsDeterministicAndVariantsDiffer) {
   EXPECT_NE(a.Find("tick1")->Samples(), a.Find("tick2")->Samples());
 }
 
-TEST(ClipSynthTest, ClipsRenderedOnWorkersMatchAndEveryLookupWaitsForThem) {
+TEST(ClipSynthTest, CopiesMadeOnWorkersMatchTheSamplesAndKeepNoFloatsBesideThem) {
   const std::string text = R"({"clips": {"tick": {"length": 0.3, "variants": 3, "layers": [
       {"source": "noise", "env": {"decay": [0.01, 0.2]}, "gain": [0.5, 1]}]}}})";
   ClipLibrary now = LoadOrFail(text), background = LoadOrFail(text), changed = LoadOrFail(text);
-  background.StartRendering();
+  background.StartRendering(ClipLibrary::Makers::Workers);
+  background.FinishRendering();
   for (const char* name : {"tick1", "tick2", "tick3"}) {
     const AudioClip* c = background.Find(name);
     ASSERT_TRUE(c) << name;
-    EXPECT_TRUE(c->SamplesReady()) << name;
-    EXPECT_EQ(c->Samples(), now.Find(name)->Samples()) << name;
+    EXPECT_TRUE(c->Pcm16Ready()) << name;
+    EXPECT_FALSE(c->SamplesReady()) << name << ": float samples kept beside the 16-bit copy";
+    EXPECT_EQ(c->TakePcm16(), ToPcm16(now.Find(name)->Samples())) << name;
+    EXPECT_FALSE(c->Pcm16Ready()) << name << ": the copy stays with whoever took it";
   }
-  changed.StartRendering();
-  changed.Add("tick2", {0.5f, -0.5f});  // replacing a clip waits for its rendering too
-  EXPECT_EQ(changed.Find("tick2")->Samples(), (std::vector<float>{0.5f, -0.5f}));
-  EXPECT_EQ(changed.Find("tick3")->Samples(), now.Find("tick3")->Samples());
+  // Samples someone asked for stay when a copy is taken from them.
+  const AudioClip* asked = now.Find("tick1");
+  EXPECT_FALSE(asked->TakePcm16().empty());
+  EXPECT_TRUE(asked->SamplesReady());
+
+  changed.StartRendering(ClipLibrary::Makers::Workers);
+  changed.Add("tick2", {0.5f, -0.5f, 1.5f, -2.0f});  // replacing a clip waits for the workers
+  EXPECT_EQ(changed.Find("tick2")->TakePcm16(), (std::vector<int16_t>{16384, -16384, 32767, -32767}));
+  EXPECT_EQ(changed.Find("tick3")->TakePcm16(), ToPcm16(now.Find("tick3")->Samples()));
+}
+
+TEST(ClipSynthTest, WithoutThreadsEachCallMakesAtLeastOneClipThoseWaitedForFirstThenTheLongest) {
+  ClipLibrary lib = LoadOrFail(R"({"clips": {
+      "short": {"length": 0.1, "layers": [{"source": "tone", "freq": 300}]},
+      "long": {"length": 0.4, "layers": [{"source": "tone", "freq": 300}]},
+      "middle": {"length": 0.2, "layers": [{"source": "tone", "freq": 300}]}}})");
+  auto made = [&] {
+    std::vector<std::string> out;
+    for (const std::string& n : lib.Names())
+      if (lib.Find(n)->Pcm16Ready()) out.push_back(n);
+    return out;
+  };
+  lib.StartRendering(ClipLibrary::Makers::Frames);
+  EXPECT_TRUE(made().empty()) << "nothing is made before it is asked for";
+  lib.Find("short")->Want();
+  EXPECT_EQ(lib.MakeSome(std::chrono::microseconds(0)), 2);
+  EXPECT_EQ(made(), (std::vector<std::string>{"short"}));
+  EXPECT_EQ(lib.MakeSome(std::chrono::microseconds(0)), 1);
+  EXPECT_EQ(made(), (std::vector<std::string>{"long", "short"}));
+  // A clip a device took meanwhile (made at once when played) is not made again.
+  EXPECT_FALSE(lib.Find("middle")->TakePcm16().empty());
+  EXPECT_EQ(lib.MakeSome(std::chrono::microseconds(0)), 0);
+  EXPECT_FALSE(lib.Find("middle")->Pcm16Ready());
 }
 
 TEST(ClipSynthTest, ALoopLeadsFromItsLastSampleIntoItsFirstWithoutAJump) {

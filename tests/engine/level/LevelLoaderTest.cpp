@@ -136,5 +136,19 @@ TEST_F(LevelLoaderTest, AFailedLoadKeepsWhatWasLoadedBefore) {
   EXPECT_EQ(scene.LayerName(8), "Interactive");
 }
 
+// What data made from the level (its baked navigation mesh) is looked for beside: the file of the last
+// level that loaded, none for a level given as text, and a failed load changes nothing.
+TEST_F(LevelLoaderTest, TheSceneKnowsTheFileItsLevelCameFrom) {
+  const std::string rooms = "tests/fixtures/level/rooms.json";
+  ASSERT_FALSE(LevelLoader(scene, registry).LoadFile(rooms));
+  EXPECT_EQ(scene.LevelFile(), rooms);
+  ASSERT_TRUE(LevelLoader(scene, registry).LoadFile("tests/fixtures/level/broken.json"));
+  EXPECT_EQ(scene.LevelFile(), rooms);
+  ASSERT_TRUE(LevelLoader(scene, registry).LoadFile("tests/fixtures/level/no-such-level.json"));
+  EXPECT_EQ(scene.LevelFile(), rooms);
+  ASSERT_FALSE(Load(R"({"objects": [{"name": "More"}]})"));
+  EXPECT_EQ(scene.LevelFile(), "");
+}
+
 }  // namespace
 }  // namespace nl::test

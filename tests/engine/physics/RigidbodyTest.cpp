@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/bullet/BulletPhysicsWorld.h"
 #include "tests/engine/physics/PhysicsLevel.h"
 
 namespace nl::test {
@@ -65,6 +66,30 @@ TEST(RigidbodyTest, PlacingABodyByItsTransformPutsItThereAtRest) {
   level.Steps(60);
   EXPECT_NEAR(box.GetTransform().Position().y, 0.3f, 0.03f);
   EXPECT_NEAR(box.GetTransform().EulerAngles().y, 30.0f, 1.0f);
+}
+
+TEST(RigidbodyTest, AHeapOfMoreTouchingBodiesThanThePoolsHoldAllComeToRest) {
+  // Two layers of boxes on the yard: each bottom box touches the ground and the one above it, so the
+  // contacts outnumber both of Bullet's pools, which then take the rest from the heap.
+  PhysicsLevel level;
+  constexpr int kSide = 12;
+  static_assert(2 * kSide * kSide > BulletPhysicsWorld::kAlgorithmPool);
+  std::vector<SceneObject*> boxes;
+  for (int layer = 0; layer < 2; ++layer)
+    for (int i = 0; i < kSide; ++i)
+      for (int k = 0; k < kSide; ++k) {
+        SceneObject& o = level.GetScene().CreateObject("Heap" + std::to_string(boxes.size()));
+        o.GetTransform().SetPosition({-17.3f + 0.6f * static_cast<float>(i), 0.21f + 0.41f * static_cast<float>(layer),
+                                      -3.3f + 0.6f * static_cast<float>(k)});
+        o.AddComponent<BoxCollider>().size = {0.4f, 0.4f, 0.4f};
+        o.AddComponent<Rigidbody>();
+        boxes.push_back(&o);
+      }
+  level.Steps(150);
+  for (size_t n = 0; n < boxes.size(); ++n) {
+    const float expected = n < boxes.size() / 2 ? 0.2f : 0.6f;
+    EXPECT_NEAR(boxes[n]->GetTransform().Position().y, expected, 0.03f) << boxes[n]->Name();
+  }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The SDL backend over the offscreen video driver: a real window and GL context with no display.
 #include <SDL.h>
+#include <SDL_opengl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "engine/core/Scene.h"
+#include "engine/platform/LaunchMarks.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/SdlEventListener.h"
 #include "engine/platform/PlatformModule.h"
@@ -107,6 +109,25 @@ TEST_F(SdlPlatformTest, LoweringTheResolutionKeepsTheWindowSize) {
   SDL_GetWindowSize(SdlEvents(scene)->Window(), &w, &h);
   EXPECT_EQ(w, 640);
   EXPECT_EQ(h, 360);
+}
+
+// The loading card: one frame of its colour is presented before the platform is handed back, so the
+// window shows it while the rest of the game is built (and the launch marks count it as the first frame).
+TEST(SdlLoadingCardTest, TheWindowShowsTheCardColourAsSoonAsItIsMade) {
+  Scene scene;
+  PlatformOptions options{.mode = PlatformMode::Offscreen, .windowWidth = 320, .windowHeight = 180};
+  options.loadingCard = Color{0.2f, 0.4f, 0.6f, 1.0f};
+  Platform& platform = InstallPlatform(scene, options);
+  if (!platform.HasGlContext()) GTEST_SKIP() << "no offscreen GL on this machine";
+  EXPECT_TRUE(LaunchMarked("first frame"));
+  using ReadPixelsFn = void(APIENTRY*)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*);
+  auto readPixels = reinterpret_cast<ReadPixelsFn>(SDL_GL_GetProcAddress("glReadPixels"));
+  ASSERT_NE(readPixels, nullptr);
+  unsigned char px[4] = {};
+  readPixels(160, 90, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  EXPECT_NEAR(px[0], 51, 2);
+  EXPECT_NEAR(px[1], 102, 2);
+  EXPECT_NEAR(px[2], 153, 2);
 }
 
 }  // namespace

@@ -8,10 +8,7 @@
 // file alone, replayed on a fresh launch, must escape as well. NL_RECORD_ESCAPE=1 rewrites the files.
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
-#include "engine/input/InputModule.h"
-#include "engine/input/scripted/InputScript.h"
 #include "engine/nav/NavMesh.h"
 #include "game/run/CompleteTextAnimation.h"
 #include "tests/game/run/EscapeFixture.h"
@@ -27,25 +24,9 @@ struct EscapeCase {
   const char* script;
 };
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class EscapeEndToEnd : public EscapeFixture, public ::testing::WithParamInterface<EscapeCase> {
  protected:
-  void LaunchFor(const EscapeCase& c) {
-    SeedPrefs(PrefsDir(), [&](Prefs& p) {
-      p.SetInt("orvik_QualityTested", 1);
-      p.SetInt("orvik_firstTime", 1);
-      p.SetInt("orvik_difficulty", c.difficulty);
-      p.SetFloat("orvik_sensitivity", 0.5f);
-    });
-    Boot(kHouseLevel, c.seed);
-    Frames(3, EscapePilot::kDt);
-  }
+  void LaunchFor(const EscapeCase& c) { LaunchForEscape(c.difficulty, c.seed); }
   Vec3 OnFloor(const Vec3& p) {
     auto at = GetScene().Get<NavMesh>()->SamplePosition(p, 1.5f);
     return at ? *at : p;
@@ -159,14 +140,7 @@ TEST_P(EscapeEndToEnd, ThePilotEscapesAndItsScriptIsTheRecordedOne) {
 TEST_P(EscapeEndToEnd, TheRecordedScriptAloneEscapes) {
   const EscapeCase c = GetParam();
   LaunchFor(c);
-  const std::string path = std::string("tests/fixtures/game/run/") + c.script;
-  InputScript script;
-  ASSERT_FALSE(ParseInputScript(ReadFile(path), path, script));
-  ASSERT_FALSE(script.entries.empty());
-  auto err = LoadInputScript(GetScene(), path);
-  ASSERT_FALSE(err) << *err;
-  const float end = static_cast<float>(script.entries.back().time) + 12;
-  while (GetScene().GetClock().Now() < end) Frames(64, EscapePilot::kDt);
+  ReplayScript(std::string("tests/fixtures/game/run/") + c.script);
   ExpectEscaped();
 }
 

@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputModule.h"
+#include "engine/input/scripted/InputScript.h"
 #include "engine/input/scripted/ScriptedInput.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -18,6 +23,7 @@
 #include "game/movement/FirstPersonController.h"
 #include "game/run/PlayerManager.h"
 #include "game/ui/GameplayControls.h"
+#include "tests/game/run/EscapePilot.h"
 #include "tests/game/run/RunTestSupport.h"
 
 namespace nl::test {
@@ -74,6 +80,37 @@ class EscapeFixture : public GameFixture {
     Obj("Player").GetTransform().SetLocalRotation(look.m_CharacterTargetRot);
     Obj("PlayerCamera").GetTransform().SetLocalRotation(look.m_CameraTargetRot);
     Frames(2);
+  }
+
+  // A returning player's launch for the recorded escapes: calibrated, first visit done, sensitivity at
+  // its default; `more` writes whatever else the case needs into the store before the launch.
+  void LaunchForEscape(int difficulty, uint32_t seed, const std::function<void(Prefs&)>& more = {}) {
+    SeedPrefs(PrefsDir(), [&](Prefs& p) {
+      p.SetInt("orvik_QualityTested", 1);
+      p.SetInt("orvik_firstTime", 1);
+      p.SetInt("orvik_difficulty", difficulty);
+      p.SetFloat("orvik_sensitivity", 0.5f);
+      if (more) more(p);
+    });
+    Boot(kHouseLevel, seed);
+    Frames(3, EscapePilot::kDt);
+  }
+  // Replays a recorded input script from its first line to 12 s past its last (the success screen's
+  // count), at the pilot's frame time.
+  void ReplayScript(const std::string& path) {
+    InputScript script;
+    ASSERT_FALSE(ParseInputScript(ReadFile(path), path, script));
+    ASSERT_FALSE(script.entries.empty());
+    auto err = LoadInputScript(GetScene(), path);
+    ASSERT_FALSE(err) << *err;
+    const float end = static_cast<float>(script.entries.back().time) + 12;
+    while (GetScene().GetClock().Now() < end) Frames(64, EscapePilot::kDt);
+  }
+  static std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
   }
 
   game::PlayerManager& Player() { return Get<game::PlayerManager>("Player"); }

@@ -4,12 +4,8 @@
 // screen's column beside the best run's, and the keys a later launch reads.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Prefs.h"
-#include "engine/input/InputModule.h"
-#include "engine/input/scripted/InputScript.h"
 #include "game/run/CompleteTextAnimation.h"
 #include "game/run/RunSplits.h"
 #include "tests/game/run/EscapeFixture.h"
@@ -69,35 +65,15 @@ TEST(RunSplitsBookkeeping, TheBestPerDifficultyIsKeptOnlyForAQuickerRun) {
   EXPECT_EQ(prefs.GetInt("orvik_bestTime"), 77) << "the overall best is not this bookkeeping's";
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class SplitsOnTheHouse : public EscapeFixture {
  protected:
   // Replays the recorded escape at difficulty 0 on a launch with `seed` written into the store first.
   void ReplayEscape(const std::function<void(Prefs&)>& seed) {
-    SeedPrefs(PrefsDir(), [&](Prefs& p) {
-      p.SetInt("orvik_QualityTested", 1);
-      p.SetInt("orvik_firstTime", 1);
-      p.SetInt("orvik_difficulty", 0);
-      p.SetFloat("orvik_sensitivity", 0.5f);
+    LaunchForEscape(0, 1, [&](Prefs& p) {
       p.SetInt("orvik_captions", 1);
       seed(p);
     });
-    Boot(kHouseLevel, 1);
-    Frames(3, EscapePilot::kDt);
-    const std::string path = "tests/fixtures/game/run/escape_difficulty0.txt";
-    InputScript script;
-    ASSERT_FALSE(ParseInputScript(ReadFile(path), path, script));
-    ASSERT_FALSE(script.entries.empty());
-    auto err = LoadInputScript(GetScene(), path);
-    ASSERT_FALSE(err) << *err;
-    const float end = static_cast<float>(script.entries.back().time) + 12;
-    while (GetScene().GetClock().Now() < end) Frames(64, EscapePilot::kDt);
+    ReplayScript("tests/fixtures/game/run/escape_difficulty0.txt");
     ASSERT_TRUE(CanvasOn("CanvasSuccess"));
   }
   static std::string Clock(int s) { return game::CompleteTextAnimation::GetTimeText(static_cast<float>(s)); }
