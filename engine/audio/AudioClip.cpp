@@ -50,7 +50,8 @@ std::vector<int16_t> AudioClip::ConvertLocked() const {
 
 void AudioClip::MakePcm16() const {
   std::lock_guard lock(mutex_);
-  if (pcmReady_.load(std::memory_order_relaxed)) return;
+  // Taken by a device meanwhile (made at once when played): a copy made now would never be taken.
+  if (pcmReady_.load(std::memory_order_relaxed) || !queued_.load(std::memory_order_relaxed)) return;
   pcm_ = ConvertLocked();
   pcmReady_.store(true, std::memory_order_release);
 }

@@ -47,8 +47,8 @@ class AudioClip {
   bool SamplesReady() const;
 
   // The 16-bit copy a device plays: each sample clamped to [-1, 1], times 32767, rounded.
-  // MakePcm16 makes and keeps it (a worker's job); TakePcm16 hands it over, making it first when it
-  // is not there, and keeps nothing: a second device makes it again.
+  // MakePcm16 makes and keeps it (a worker's job) while the clip is Queued(); TakePcm16 hands it over,
+  // making it first when it is not there, and keeps nothing: a second device makes it again.
   void MakePcm16() const;
   std::vector<int16_t> TakePcm16() const;
   // True once MakePcm16 has finished and the copy waits to be taken; never waits.

@@ -103,6 +103,12 @@ TEST(ClipSynthTest, WithoutThreadsEachCallMakesAtLeastOneClipThoseWaitedForFirst
   EXPECT_FALSE(lib.Find("middle")->TakePcm16().empty());
   EXPECT_EQ(lib.MakeSome(std::chrono::microseconds(0)), 0);
   EXPECT_FALSE(lib.Find("middle")->Pcm16Ready());
+  // Nor when a worker had taken it from the queue just before a device took it.
+  AudioClip late("late", 0.1f, 44100, [] { return std::vector<float>(4410, 0.25f); });
+  late.SetQueued(true);
+  EXPECT_EQ(late.TakePcm16().size(), 4410u);
+  late.MakePcm16();
+  EXPECT_FALSE(late.Pcm16Ready());
 }
 
 TEST(ClipSynthTest, ALoopLeadsFromItsLastSampleIntoItsFirstWithoutAJump) {
