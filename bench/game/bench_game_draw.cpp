@@ -1,8 +1,10 @@
 // What the house costs to draw: the whole game on a real GL context (SDL's offscreen driver, Mesa's
 // llvmpipe on a machine without a GPU) at 1280 x 720, for the menu view behind the main menu and for
 // the first view of a run from the player's eyes, at the lowest and the highest quality. The draw-call
-// counters are the renderer's own count of the last frame; the time is one drawn frame including
-// the wait for the GPU (on llvmpipe that is the CPU rasterising, not a phone's GPU).
+// counters are the renderer's own count of the last frame, per pass (mesh, shadow, post, overlay,
+// particle; drawCalls is their sum), with the merged meshes alive (static colour and shadow batches,
+// moving objects merged by part); the time is one drawn frame including the wait for the GPU (on
+// llvmpipe that is the CPU rasterising, not a phone's GPU).
 //
 //   build/bench/game/bench_game_draw [--level FILE] [Google Benchmark flags]
 #include <benchmark/benchmark.h>
@@ -62,6 +64,8 @@ void BM_DrawnFrame(benchmark::State& state) {
   state.counters["triangles"] = s.triangles;
   state.counters["culled"] = s.culled;
   state.counters["batches"] = s.staticBatches;
+  state.counters["shadowBatches"] = s.shadowBatches;
+  state.counters["movingGroups"] = s.movingGroups;
   state.counters["renderWidth"] = s.renderWidth;
   state.counters["quality"] = renderer->GetQualityLevel();
 }

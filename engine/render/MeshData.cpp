@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 namespace nl {
 
@@ -227,7 +228,11 @@ MeshData Extrusion(const std::vector<Vec2>& outline, float height, const Vec3& s
 
 }  // namespace meshes
 
-void AppendTransformed(MeshData& dst, const MeshData& src, const Mat4& model, const Color& tint) {
+namespace {
+
+// `src` transformed by `model` onto the end of `dst`; `worldUv` re-maps the pattern coordinates where the
+// vertices land, otherwise they are kept as the shape had them.
+void Append(MeshData& dst, const MeshData& src, const Mat4& model, const Color& tint, bool worldUv) {
   Mat4 inv = model.Inverse();
   uint32_t base = static_cast<uint32_t>(dst.vertices.size());
   for (const MeshVertex& v : src.vertices) {
@@ -238,21 +243,58 @@ void AppendTransformed(MeshData& dst, const MeshData& src, const Mat4& model, co
            inv.At(0, 1) * v.normal.x + inv.At(1, 1) * v.normal.y + inv.At(2, 1) * v.normal.z,
            inv.At(0, 2) * v.normal.x + inv.At(1, 2) * v.normal.y + inv.At(2, 2) * v.normal.z};
     w.normal = n.Normalized();
-    w.uv = BoxMapUv(w.position, w.normal);
+    w.uv = worldUv ? BoxMapUv(w.position, w.normal) : v.uv;
     w.color = {v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a};
     dst.vertices.push_back(w);
     dst.bounds.Add(w.position);
   }
   // A mirroring transform (negative scale) turns the winding inside out: flip it back.
-  Vec3 c0{model.At(0, 0), model.At(1, 0), model.At(2, 0)};
-  Vec3 c1{model.At(0, 1), model.At(1, 1), model.At(2, 1)};
-  Vec3 c2{model.At(0, 2), model.At(1, 2), model.At(2, 2)};
-  bool mirrored = Dot(Cross(c0, c1), c2) < 0;
+  const bool mirrored = IsMirroring(model);
   for (size_t i = 0; i < src.indices.size(); i += 3) {
     uint32_t a = base + src.indices[i], b = base + src.indices[i + 1], c = base + src.indices[i + 2];
     if (mirrored) dst.indices.insert(dst.indices.end(), {a, c, b});
     else dst.indices.insert(dst.indices.end(), {a, b, c});
   }
+}
+
+}  // namespace
+
+bool IsMirroring(const Mat4& model) {
+  Vec3 c0{model.At(0, 0), model.At(1, 0), model.At(2, 0)};
+  Vec3 c1{model.At(0, 1), model.At(1, 1), model.At(2, 1)};
+  Vec3 c2{model.At(0, 2), model.At(1, 2), model.At(2, 2)};
+  return Dot(Cross(c0, c1), c2) < 0;
+}
+
+void AppendTransformed(MeshData& dst, const MeshData& src, const Mat4& model, const Color& tint) {
+  Append(dst, src, model, tint, true);
+}
+
+void AppendMoved(MeshData& dst, const MeshData& src, const Mat4& model, const Color& tint) {
+  Append(dst, src, model, tint, false);
+}
+
+void AppendPositions(MeshData& dst, const MeshData& src, const Mat4& model, PositionWelds& welds) {
+  std::vector<uint32_t> at(src.vertices.size());
+  for (size_t i = 0; i < src.vertices.size(); ++i) {
+    MeshVertex w;
+    w.position = model.TransformPoint(src.vertices[i].position);
+    PositionWelds::Key key;
+    std::memcpy(key.data(), &w.position, sizeof key);
+    auto [it, added] = welds.index.try_emplace(key, static_cast<uint32_t>(dst.vertices.size()));
+    if (added) {
+      dst.vertices.push_back(w);
+      dst.bounds.Add(w.position);
+    }
+    at[i] = it->second;
+  }
+  for (uint32_t i : src.indices) dst.indices.push_back(at[i]);
+}
+
+size_t PositionWelds::Hash::operator()(const Key& k) const {
+  uint64_t h = 1469598103934665603ull;
+  for (uint32_t w : k) h = (h ^ w) * 1099511628211ull;
+  return static_cast<size_t>(h);
 }
 
 }  // namespace nl

@@ -5,7 +5,9 @@
 // mesh once per (id, version).
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -63,5 +65,23 @@ std::vector<uint32_t> TriangulatePolygon(const std::vector<Vec2>& outline);
 // Appends `src` transformed by `model` (normals by its inverse transpose) to `dst`, re-mapping pattern
 // coordinates in world space and tinting with `tint`.
 void AppendTransformed(MeshData& dst, const MeshData& src, const Mat4& model, const Color& tint);
+// The same, keeping the pattern coordinates the shape had: parts merged into a moving object's mesh
+// look as they did drawn one by one.
+void AppendMoved(MeshData& dst, const MeshData& src, const Mat4& model, const Color& tint);
+
+// Vertices already appended to a positions-only mesh, by their exact position.
+struct PositionWelds {
+  using Key = std::array<uint32_t, 3>;  // the bits of x, y, z
+  struct Hash {
+    size_t operator()(const Key& k) const;
+  };
+  std::unordered_map<Key, uint32_t, Hash> index;
+};
+// Appends the triangles of `src` transformed by `model` with positions only (normal, pattern and colour
+// left at their defaults), a vertex shared by every corner at the same position: meshes for the shadow
+// pass, which reads nothing else (a box needs 8 vertices instead of 24). `welds` is kept per `dst`.
+void AppendPositions(MeshData& dst, const MeshData& src, const Mat4& model, PositionWelds& welds);
+// Whether `model` mirrors (a negative determinant of its 3 x 3 part), which turns windings inside out.
+bool IsMirroring(const Mat4& model);
 
 }  // namespace nl

@@ -5,7 +5,8 @@
 // `isStatic` renderers (walls, floors, furniture that never moves) are merged by material when the level
 // has loaded, so the house draws in a few calls; enabling or disabling one later re-merges its batch at
 // the next frame. Moving a static renderer's object after the load is not picked up: leave moving parts
-// (doors, drawers, items) dynamic.
+// (doors, drawers, items) dynamic. Dynamic renderers under one object that moves as a whole are merged
+// too (MovingGroups), and split off again when they change on their own.
 #pragma once
 
 #include <cstdint>
@@ -48,7 +49,10 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
   void OnDisable() override;
 
   // Renderer bookkeeping.
-  int batchIndex = -1;  // the static batch it was merged into, or -1
+  int batchIndex = -1;        // the static batch it was merged into, or -1
+  int shadowBatchIndex = -1;  // the static shadow batch it casts in, or -1
+  int groupIndex = -1;        // the moving group it was merged into (MovingGroups), or -1
+  bool drawAlone = false;     // changed on its own inside a group: drawn by itself from then on
   // A hash of the fields that shape the mesh, without the object's scale (which changes only with the
   // transform's version); the renderer keeps a draw item until this, the version or `center` changes.
   uint64_t FieldKey() const;

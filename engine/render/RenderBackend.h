@@ -28,6 +28,7 @@ struct DrawItem {
   bool castShadows = true;
   bool transparent = false;
   bool doubleSided = false;
+  bool shadowOnly = false;    // drawn in the shadow pass only (merged casters; the views skip it)
   Bounds bounds;              // world
 };
 

@@ -34,6 +34,8 @@ struct RenderStats {
   int views = 0;              // cameras drawn
   int culled = 0;             // surfaces skipped because no camera saw them
   int staticBatches = 0;      // merged static meshes alive
+  int shadowBatches = 0;      // merged static shadow casters alive
+  int movingGroups = 0;       // objects whose parts are merged (MovingGroups)
   int renderWidth = 0, renderHeight = 0;  // 3D image size this frame
 };
 

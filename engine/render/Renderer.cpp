@@ -13,6 +13,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/MovingGroups.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/StaticBatches.h"
 
@@ -34,7 +35,10 @@ Color Premultiply(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, 
 }  // namespace
 
 Renderer::Renderer(std::unique_ptr<RenderBackend> backend, const RenderOptions& options)
-    : backend_(std::move(backend)), options_(options), batches_(std::make_unique<StaticBatches>(options.staticCellSize)) {
+    : backend_(std::move(backend)),
+      options_(options),
+      batches_(std::make_unique<StaticBatches>(options.staticCellSize, options.staticShadowCellSize)),
+      groups_(std::make_unique<MovingGroups>()) {
   if (!options_.materialsFile.empty()) {
     ownLibrary_ = std::make_unique<MaterialLibrary>();
     if (auto error = ownLibrary_->LoadFile(options_.materialsFile))
@@ -64,14 +68,22 @@ void Renderer::Register(MeshRenderer* r) {
   if (std::find(renderers_.begin(), renderers_.end(), r) != renderers_.end()) return;
   renderers_.push_back(r);
   unbatchedStale_ = true;
-  // A static renderer that appears after the load joins (or starts) the batch of its material and cell.
-  if (batches_->Built() && r->isStatic) batches_->Add(*r, Library());
+  // A static renderer that appears after the load joins (or starts) the batch of its material and cell;
+  // a dynamic one is placed in a moving group (or left alone) before the next plan.
+  if (r->isStatic) {
+    if (batches_->Built()) batches_->Add(*r, Library());
+    groups_->StaticsChanged();
+  } else {
+    groups_->Add(*r);
+  }
 }
 
 void Renderer::Unregister(MeshRenderer* r) {
   RemoveValue(renderers_, r);
   unbatchedStale_ = true;
   batches_->Remove(*r);
+  groups_->Remove(*r);
+  if (r->isStatic) groups_->StaticsChanged();
 }
 
 void Renderer::ScanScene(Scene& scene) {
@@ -92,6 +104,10 @@ void Renderer::ScanScene(Scene& scene) {
 
 void Renderer::BuildStaticBatches() {
   batches_->Build(renderers_, Library(), *backend_);
+  // The moving groups are found again too: which subtrees hold static renderers may have changed.
+  groups_->Clear(backend_.get());
+  for (MeshRenderer* r : renderers_)
+    if (!r->isStatic) groups_->Add(*r);
   unbatchedStale_ = true;
 }
 
@@ -121,6 +137,10 @@ void Renderer::BuildPlan(Scene& scene) {
 
   stats_ = RenderStats{};
   stats_.staticBatches = liveBatches;
+  for (auto& b : batches_->All())
+    if (b->shadow && !b->mesh.indices.empty()) ++stats_.shadowBatches;
+  for (auto& g : groups_->All())
+    if (g) ++stats_.movingGroups;
   stats_.renderWidth = plan_.renderWidth;
   stats_.renderHeight = plan_.renderHeight;
   for (char s : seen)
@@ -144,28 +164,57 @@ void Renderer::PlanScreen(Scene& scene) {
 
 int Renderer::PlanSurfaces() {
   const MaterialLibrary& lib = *plan_.materials;
+  // Groups first: one that moves leaves the batches it was a guest of, which are then remade.
+  if (groups_->Refresh(renderers_, lib, *backend_, batches_.get())) unbatchedStale_ = true;
   batches_->RefreshChanged();
-  // Surfaces: the batches, then every renderer drawn on its own.
+  // Surfaces: the batches (their shadows cast by the shadow batches), the moving groups, then every
+  // renderer drawn on its own.
   int liveBatches = 0;
   for (auto& b : batches_->All()) {
     if (b->mesh.indices.empty()) continue;
-    ++liveBatches;
-    const Material& m = lib.At(std::min(b->material, lib.Count() - 1));
     DrawItem item;
     item.mesh = &b->mesh;
-    item.material = m.index;
-    item.castShadows = b->castShadows && !m.transparent;
-    item.transparent = m.transparent;
-    item.doubleSided = m.doubleSided;
     item.bounds = b->mesh.bounds;
+    if (b->shadow) {
+      item.shadowOnly = true;
+    } else {
+      ++liveBatches;
+      const Material& m = lib.At(std::min(b->material, lib.Count() - 1));
+      item.material = m.index;
+      item.castShadows = false;
+      item.transparent = m.transparent;
+      item.doubleSided = m.doubleSided;
+    }
     plan_.items.push_back(item);
+  }
+  for (auto& g : groups_->All()) {
+    if (!g || !g->guestOf.empty()) continue;  // at rest: drawn in the batches
+    for (const MovingGroups::Piece& piece : g->pieces) {
+      if (piece.mesh.indices.empty()) continue;
+      DrawItem item;
+      item.mesh = &piece.mesh;
+      item.model = g->rootWorld;
+      item.material = piece.material;
+      item.castShadows = false;
+      item.doubleSided = piece.doubleSided;
+      item.bounds = piece.world;
+      plan_.items.push_back(item);
+    }
+    if (!g->shadow.indices.empty()) {
+      DrawItem item;
+      item.mesh = &g->shadow;
+      item.model = g->rootWorld;
+      item.shadowOnly = true;
+      item.bounds = g->shadowWorld;
+      plan_.items.push_back(item);
+    }
   }
   if (unbatchedStale_) {
     std::vector<KeptItem> before = std::move(unbatched_);
     unbatched_.clear();
     size_t b = 0;
     for (MeshRenderer* r : renderers_) {
-      if (r->batchIndex >= 0) continue;
+      if (r->batchIndex >= 0 || r->groupIndex >= 0) continue;
       // Registration order is kept, so most renderers find their item where it was.
       while (b < before.size() && before[b].renderer != r) ++b;
       if (b < before.size()) unbatched_.push_back(std::move(before[b++]));
@@ -254,6 +303,10 @@ std::vector<Camera*> Renderer::PlanViews(std::vector<char>& seen) {
     Frustum frustum(v.projection * v.view);
     for (uint32_t i = 0; i < plan_.items.size(); ++i) {
       const DrawItem& item = plan_.items[i];
+      if (item.shadowOnly) {
+        seen[i] = 1;  // not a surface: it is not counted as culled
+        continue;
+      }
       if (!frustum.Sees(item.bounds)) continue;
       seen[i] = 1;
       (item.transparent ? v.transparent : v.opaque).push_back(i);
@@ -378,6 +431,7 @@ void Renderer::OnShutdown(Scene&) {
   particles_.clear();
   overlays_.clear();
   batches_->Clear();
+  groups_->Clear(nullptr);
 }
 
 // --- Overlays and 2D ------------------------------------------------------------------------------

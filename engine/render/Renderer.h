@@ -4,7 +4,8 @@
 // and a count of draw calls per frame.
 //
 // Components register themselves while enabled (Camera, MeshRenderer, Light, ParticleEffect); static
-// MeshRenderers are merged by material when the level has loaded. Two backends: GL (a context must be
+// MeshRenderers are merged by material when the level has loaded, and the parts of each object that
+// moves as a whole by material in its space (MovingGroups). Two backends: GL (a context must be
 // current, from the platform) and null (no GPU: it counts what it would draw and keeps texture state).
 //
 // Overlays: anything that draws after the 3D pass (the UI library) implements RenderOverlay and adds
@@ -34,6 +35,7 @@ class Light;
 class ParticleEffect;
 class Renderer;
 class StaticBatches;
+class MovingGroups;
 struct Frustum;
 
 struct OverlayViewport {
@@ -54,7 +56,8 @@ struct RenderOptions {
   int qualityLevel = 3;
   int width = 1280, height = 720;  // screen size when the scene has no Platform
   std::string materialsFile;       // empty: the process-wide library (assets/materials/materials.json)
-  float staticCellSize = 8.0f;     // metres: static batches are split on this grid so culling still helps
+  float staticCellSize = 16.0f;    // metres: static batches are split on this grid so culling still helps
+  float staticShadowCellSize = 16.0f;  // metres: the grid of the static shadow casters' batches
   std::string shaderCacheDir;      // GL programs kept here between launches (empty: compiled every launch)
 };
 
@@ -155,6 +158,7 @@ class Renderer : public Subsystem {
   std::unique_ptr<RenderBackend> backend_;
   RenderOptions options_;
   std::unique_ptr<StaticBatches> batches_;
+  std::unique_ptr<MovingGroups> groups_;
   std::unique_ptr<MaterialLibrary> ownLibrary_;
   int quality_ = 3;
   RenderEnvironment environment_;
@@ -166,7 +170,8 @@ class Renderer : public Subsystem {
 
   std::vector<Camera*> cameras_;
   std::vector<MeshRenderer*> renderers_;
-  // The registered renderers that are in no batch, drawn one by one; remade when either list changes.
+  // The registered renderers that are in no batch and no moving group, drawn one by one; remade when
+  // any of those lists changes.
   std::vector<KeptItem> unbatched_;
   bool planPending_ = false;
   bool unbatchedStale_ = true;

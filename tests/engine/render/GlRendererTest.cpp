@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "RenderTestScene.h"
 #include "engine/render/Png.h"
@@ -172,6 +173,73 @@ TEST_P(GlRendererTest, CountsTheSameDrawCallsAsTheNullBackend) {
   EXPECT_EQ(gl.triangles, counted.triangles);
   EXPECT_EQ(gl.drawCalls, counted.drawCalls);
   EXPECT_GT(gl.shadowDrawCalls, 0);
+}
+
+// Parts merged under the object they move with look as they do drawn one by one: the same door with its
+// parts made objects of their own (at the same world poses) gives the same picture, at rest (its meshes
+// in the static batches) and while it swings (its own merged draws at its pose), shadows included.
+TEST_P(GlRendererTest, MergedPartsOfAMovingObjectLookAsTheyDoDrawnOneByOne) {
+  struct Part {
+    Vec3 at, euler, size;
+    const char* material;
+    Color color;
+  };
+  const Part parts[] = {
+      {{0, 0, 0}, {0, 0, 0}, {1.2f, 1.8f, 0.08f}, "door_wood", {1, 1, 1, 1}},
+      {{0, 0.5f, -0.07f}, {0, 0, 8}, {1.0f, 0.15f, 0.05f}, "dark_wood", {1, 0.8f, 0.7f, 1}},
+      {{0, -0.4f, -0.07f}, {0, 0, -8}, {1.0f, 0.15f, 0.05f}, "dark_wood", {0.7f, 0.9f, 1, 1}},
+      {{0.45f, 0, -0.12f}, {30, 0, 0}, {0.08f, 0.08f, 0.15f}, "dark_metal", {1, 1, 1, 1}},
+  };
+  const bool gles = GetParam();
+  // The picture of the door at `angle` degrees; `swingFrom`: it turned from there in the frame before.
+  auto picture = [&](bool merged, float angle, std::optional<float> swingFrom) {
+    t.reset();  // one window and context at a time
+    t = std::make_unique<RenderTestScene>(PlatformMode::Offscreen, 320, 180, RenderBackendKind::Auto, gles);
+    t->AddCamera({0.5f, 1.6f, -3}, {12, -8, 0}).backgroundColor = {0, 0, 0.1f, 1};
+    t->AddSun({35, -50, 0}, 1.1f).shadows = true;
+    t->AddBox({2, -0.05f, 2}, "floor_wood", true, {8, 0.1f, 8});
+    SceneObject& door = t->scene.CreateObject("Door");
+    door.GetTransform().SetPosition({0, 1, 0.5f});
+    door.GetTransform().SetEulerAngles({0, swingFrom.value_or(angle), 0});
+    std::vector<SceneObject*> objects;
+    for (const Part& p : parts) {
+      SceneObject& o = t->scene.CreateObject("Part", &door);
+      o.GetTransform().SetLocalPosition(p.at);
+      o.GetTransform().SetLocalEulerAngles(p.euler);
+      MeshRenderer& r = o.AddComponent<MeshRenderer>();
+      r.size = p.size;
+      r.material = p.material;
+      r.color = p.color;
+      objects.push_back(&o);
+    }
+    if (!merged) {
+      door.GetTransform().SetEulerAngles({0, angle, 0});
+      for (SceneObject* o : objects) o->SetParent(nullptr);  // the same world poses, each its own object
+    }
+    t->renderer->SetQualityLevel(4);
+    t->renderer->BuildStaticBatches();
+    t->Frame();
+    if (swingFrom) {
+      door.GetTransform().SetEulerAngles({0, angle, 0});
+      t->Frame();
+    }
+    return Read();
+  };
+  for (bool swinging : {false, true}) {
+    SCOPED_TRACE(swinging ? "swinging" : "at rest");
+    const Image alone = picture(false, 25, std::nullopt);
+    const Image merged = picture(true, 25, swinging ? std::optional<float>(20) : std::nullopt);
+    ASSERT_EQ(alone.rgba.size(), merged.rgba.size());
+    int differ = 0, door = 0;
+    for (size_t i = 0; i < alone.rgba.size(); i += 4) {
+      int d = 0;
+      for (size_t k = 0; k < 3; ++k) d = std::max(d, std::abs(alone.rgba[i + k] - merged.rgba[i + k]));
+      if (d > 2) ++differ;
+      if (alone.rgba[i] > alone.rgba[i + 2] + 20) ++door;  // warm wood, not the blue-black background
+    }
+    EXPECT_GT(door, 2000) << "the door and floor fill a good part of the picture";
+    EXPECT_LE(differ, 8) << "pixels differing by more than 2 levels (a few edge pixels may)";
+  }
 }
 
 struct QuadOverlay : RenderOverlay {

@@ -97,7 +97,7 @@ TEST(NullRenderer, ShapesAddedHiddenOrDestroyedAtRunTimeChangeTheNextFramesCount
 
 TEST(NullRenderer, MergesStaticShapesByMaterialAndRemergesWhenOneIsHidden) {
   RenderTestScene t;
-  // Everything inside one 8 m cell of the batching grid.
+  // Everything inside one cell of the batching grid.
   t.AddCamera({2.5f, 1, -8});
   MeshRenderer* walls[4];
   for (int i = 0; i < 4; ++i) walls[i] = &t.AddBox({static_cast<float>(i) + 1, 1, 1}, "wall_plaster", true);
