@@ -12,14 +12,14 @@ target_link_options(nightlatch PRIVATE
   -sEXPORTED_RUNTIME_METHODS=[FS,UTF8ToString,stringToUTF8,ccall,addRunDependency,removeRunDependency]
   -lidbfs.js -lopenal
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-  "SHELL:--exclude-file *.navmesh"  # the native build's baked mesh: the browser builds its own at load
   "SHELL:--preload-file ${NL_WEB_FONT_DIR}/NotoSansCJK-Regular.otf@${noto}/NotoSansCJK-Regular.ttc"
   "SHELL:--preload-file ${NL_WEB_FONT_DIR}/NotoSansCJK-Bold.otf@${noto}/NotoSansCJK-Bold.ttc")
 set_property(TARGET nightlatch APPEND PROPERTY LINK_DEPENDS
   ${NL_WEB_FONT_DIR}/NotoSansCJK-Regular.otf ${NL_WEB_FONT_DIR}/NotoSansCJK-Bold.otf)
 
 # What the browser never reads stays out of its data: the texts and links baked into the program, the
-# test levels, the privacy page the game only links to.
+# test levels, the privacy page the game only links to. The baked navigation mesh stays in: the browser
+# loads it as the native build does (21 KB gzipped against 0.13 to 0.25 s of building at every load).
 foreach(left_out text/catalogue.json links.json levels/showcase.json levels/sample.json privacy)
   target_link_options(nightlatch PRIVATE "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/${left_out}")
 endforeach()

@@ -62,7 +62,7 @@ class NavBackend {
   // mesh a build makes (fixed build parameters, the library's data version): part of the hash a baked
   // mesh is checked against, so changing any of it makes older baked files stale.
   virtual std::string BuildRecipe(const NavBuildSettings&) const { return {}; }
-  // Whether LoadMesh can take saved meshes: the browser's backend builds at every load and takes none.
+  // Whether LoadMesh can take saved meshes.
   virtual bool LoadsSavedMeshes() const { return false; }
   // The built mesh as bytes LoadMesh takes back; empty when there is none or the backend saves none.
   virtual std::vector<unsigned char> SaveMesh() const { return {}; }

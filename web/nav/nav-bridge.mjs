@@ -99,16 +99,7 @@ export async function createNavBridge(core) {
       const data = core.createNavMeshData(params);
       params.destroy();
       if (!data.success) return (error = 'packing the navigation mesh failed (too many vertices for one tile?)');
-      mesh = new core.NavMesh();
-      if (!mesh.initSolo(data.navMeshData)) {
-        free();
-        return (error = 'initialising the navigation mesh failed');
-      }
-      query = new core.NavMeshQuery(mesh, { maxNodes: 2048 });
-      filter = query.defaultFilter;
-      filter.includeFlags = WALK;
-      filter.excludeFlags = 0;
-      return '';
+      return (error = install(data.navMeshData));
     } finally {
       core.freeHeightfield(hf);
       if (chf) core.freeCompactHeightfield(chf);
@@ -119,6 +110,45 @@ export async function createNavBridge(core) {
       ctx.destroy();
       if (error) free();
     }
+  }
+
+  // The mesh on one tile's data (the library takes it over), and its query. "" or why not.
+  function install(tileData) {
+    mesh = new core.NavMesh();
+    if (!mesh.initSolo(tileData)) {
+      free();
+      return 'initialising the navigation mesh failed (not tile data of this library\'s Detour version)';
+    }
+    query = new core.NavMeshQuery(mesh, { maxNodes: 2048 });
+    filter = query.defaultFilter;
+    filter.includeFlags = WALK;
+    filter.excludeFlags = 0;
+    return '';
+  }
+
+  // A mesh saved by the native build's Detour (bytes: its tile data, which the engine has already checked
+  // against the level it was baked from), queried with half extents `queryExtents`. Detour lays the
+  // tile's arrays out from the counts in its header without looking at the size, so the counts must
+  // give exactly this many bytes. Returns "" or the reason it was refused.
+  function load(bytes, queryExtents) {
+    free();
+    extents = v3(queryExtents);
+    const HEADER = 100;  // dtMeshHeader: 15 ints, 10 floats
+    if (bytes.length < HEADER) return `${bytes.length} bytes are too few for tile data`;
+    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    const int = (k) => view.getInt32(4 * k, true);
+    // Sizes with 32-bit polygon references: vertex, dtPoly, dtLink, dtPolyDetail, detail vertex, detail
+    // triangle, dtBVNode, dtOffMeshConnection; the counts from polyCount (int 6) on, in the header's order.
+    const counts = { vert: int(7), poly: int(6), link: int(8), dmesh: int(9), dvert: int(10), dtri: int(11),
+                     bv: int(12), offMesh: int(13) };
+    const each = { vert: 12, poly: 32, link: 12, dmesh: 12, dvert: 12, dtri: 4, bv: 16, offMesh: 36 };
+    if (Object.values(counts).some((c) => c < 0)) return 'tile data with a negative count';
+    const a4 = (n) => (n + 3) & ~3;
+    const size = Object.keys(each).reduce((sum, k) => sum + a4(each[k] * counts[k]), a4(HEADER));
+    if (size !== bytes.length) return `tile data whose counts do not fit its ${bytes.length} bytes`;
+    const data = new core.UnsignedCharArray();
+    data.copy(bytes);
+    return install(data);
   }
 
   function polygonCount() {
@@ -189,5 +219,5 @@ export async function createNavBridge(core) {
     return [last, ...p];
   }
 
-  return { build, polygonCount, nearest, path, move, isBuilt: () => mesh !== null };
+  return { build, load, polygonCount, nearest, path, move, isBuilt: () => mesh !== null };
 }

@@ -48,6 +48,7 @@ const browser = await chromium.launch({
   args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox', '--autoplay-policy=document-user-activation-required'],
 });
 const consoleErrors = [];
+const navMessages = [];  // the engine's word that the baked navigation mesh could not be used
 const phoneContext = () => browser.newContext({ viewport: { width: W, height: H }, deviceScaleFactor: 1, hasTouch: true,
                                                 isMobile: true });
 const context = await phoneContext();
@@ -56,7 +57,10 @@ const context = await phoneContext();
 // which (unlike Playwright's own) is no user gesture: a page read that way has never been touched.
 async function openPhone(ctx) {
   const page = await ctx.newPage();
-  page.on('console', (m) => { if (m.type() === 'error') consoleErrors.push(m.text()); });
+  page.on('console', (m) => {
+    if (m.type() === 'error') consoleErrors.push(m.text());
+    if (m.text().startsWith('navigation mesh')) navMessages.push(m.text());
+  });
   page.on('response', (r) => { if (r.status() >= 400) consoleErrors.push(`${r.status()} ${r.url()}`); });
   page.on('pageerror', (e) => consoleErrors.push('page error: ' + e.message));
   const cdp = await ctx.newCDPSession(page);
@@ -190,6 +194,8 @@ try {
   await waitFrames(Number(process.env.NL_MENU_FRAMES || 30), 'the menu');
   await page.screenshot({ path: path.join(shotsDir, 'web-menu.png') });
   check('the menu shows Play', !!(await phone.where('ButtonPlay')));
+  // The mesh baked beside the house matches the level and the browser's library: loaded, not built.
+  check('the baked navigation mesh is loaded', navMessages.length === 0, navMessages.join(' | '));
 
   // 3. Sound starts at the first touch: before it every audio context the game made is suspended, after
   // it (a tap on Settings) they run.

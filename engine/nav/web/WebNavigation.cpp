@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/SceneObject.h"
 #include "engine/nav/AgentSteering.h"
@@ -23,6 +24,12 @@ EM_JS(int, nl_nav_build, (const float* v, int nv, const int* t, int nt, const un
                                      agentMaxClimb: HEAPF32[(s >> 2) + 2], agentMaxSlope: HEAPF32[(s >> 2) + 3],
                                      cellSize: HEAPF32[(s >> 2) + 4], cellHeight: HEAPF32[(s >> 2) + 5],
                                      queryExtents: Array.from(HEAPF32.subarray((s >> 2) + 6, (s >> 2) + 9)) });
+  stringToUTF8(r, err, errLen);
+  return r === "" ? 1 : 0;
+});
+// A saved mesh: its tile data and the query extents.
+EM_JS(int, nl_nav_load, (const unsigned char* d, int n, const float* ext, char* err, int errLen), {
+  const r = globalThis.nlNav.load(HEAPU8.slice(d, d + n), Array.from(HEAPF32.subarray(ext >> 2, (ext >> 2) + 3)));
   stringToUTF8(r, err, errLen);
   return r === "" ? 1 : 0;
 });
@@ -90,6 +97,41 @@ bool WebNavigation::Build(const NavGeometry& g, const NavBuildSettings& s, std::
   built_ = nl_nav_build(g.vertices.empty() ? nullptr : &g.vertices[0].x, static_cast<int>(g.vertices.size()),
                         g.triangles.data(), nt, walkable.data(), settings, err, sizeof(err)) != 0;
   if (!built_) error = err;
+  return built_;
+}
+
+namespace {
+template <class T>
+void Append(std::string& out, const T& v) {
+  out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+}  // namespace
+
+// What the native Detour backend's recipe holds (engine/nav/detour), so a mesh it baked for this level
+// passes the engine's check here too: the build steps' version, Detour's tile magic ('DNAV') and data
+// version (7), 32-bit polygon references, the walkable flag, the build configuration made from the
+// settings as both builds make it. The wasm library's Detour reads that tile data as it is (the same
+// version, references and byte order); the bridge refuses data whose layout does not fit.
+std::string WebNavigation::BuildRecipe(const NavBuildSettings& s) const {
+  const float cs = s.cellSize, ch = s.cellHeight;
+  std::string r;
+  Append(r, uint32_t{1});
+  Append(r, int{'D' << 24 | 'N' << 16 | 'A' << 8 | 'V'});
+  Append(r, int{7});
+  Append(r, uint32_t{4});
+  Append(r, static_cast<unsigned short>(1));
+  for (int v : {static_cast<int>(std::ceil(s.agentHeight / ch)), static_cast<int>(std::floor(s.agentMaxClimb / ch)),
+                static_cast<int>(std::ceil(s.agentRadius / cs)), static_cast<int>(12.0f / cs), 64, 400, 6})
+    Append(r, v);
+  for (float v : {cs, ch, std::clamp(s.agentMaxSlope, 0.0f, 89.0f), 1.3f, cs * 6.0f, ch * 1.0f}) Append(r, v);
+  return r;
+}
+
+bool WebNavigation::LoadMesh(const std::vector<unsigned char>& data, const NavBuildSettings& s, std::string& error) {
+  const float extents[3] = {s.queryExtents.x, s.queryExtents.y, s.queryExtents.z};
+  char err[256] = {};
+  built_ = nl_nav_load(data.data(), static_cast<int>(data.size()), extents, err, sizeof(err)) != 0;
+  if (!built_) error = std::string("the navigation library refused the mesh: ") + err;
   return built_;
 }
 

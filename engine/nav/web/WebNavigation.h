@@ -1,8 +1,13 @@
 // The browser's backend of NavMesh: Recast/Detour compiled to wasm by @recast-navigation, reached
 // through the page's bridge (web/nav/nav-bridge.mjs, as globalThis.nlNav). Builds and queries follow
-// the Detour backend's rules; an agent walks the straight path to its destination, worked out again
-// each step (one ghost needs no corridor), kept on the mesh by a surface walk. Browser builds only.
+// the Detour backend's rules, and it loads the mesh the native build baked beside the level (the same
+// tile data) when the engine finds it matches the level; an agent walks the straight path to its
+// destination, worked out again each step (one ghost needs no corridor), kept on the mesh by a surface
+// walk. Browser builds only.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "engine/nav/NavBackend.h"
 
@@ -25,6 +30,10 @@ class WebNavigation : public NavBackend {
   bool SetDestination(NavAgentState& a, const Vec3& target) const override;
   void ResetPath(NavAgentState& a) const override;
   void UpdateAgent(NavMeshAgent& agent, NavAgentState& a, float dt) const override;
+
+  std::string BuildRecipe(const NavBuildSettings& s) const override;
+  bool LoadsSavedMeshes() const override { return true; }
+  bool LoadMesh(const std::vector<unsigned char>& data, const NavBuildSettings& s, std::string& error) override;
 
  private:
   bool built_ = false;
