@@ -81,7 +81,8 @@ bool SdlPlatform::CreateWindowAndContext(const PlatformOptions& options, bool gl
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  // The window only receives the final image's colour (a blit); the renderer's targets have their own depth.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.mode == PlatformMode::Offscreen) flags |= SDL_WINDOW_HIDDEN;

@@ -170,7 +170,7 @@ GpuMesh& GlDevice::Upload(const MeshData& mesh) {
 void GlDevice::EnsureColorTarget(Target& t, int w, int h, int samples, bool withDepth, bool depthStencil) {
   w = std::max(1, w);
   h = std::max(1, h);
-  if (t.fbo && t.width == w && t.height == h && t.samples == samples) return;
+  if (t.fbo && t.width == w && t.height == h && t.samples == samples && (t.depth != 0) == withDepth) return;
   DeleteTarget(t);
   t.width = w;
   t.height = h;

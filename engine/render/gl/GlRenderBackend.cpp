@@ -72,7 +72,8 @@ void GlRenderBackend::RenderScene(const FramePlan& plan, RenderStats& stats) {
   int samples = std::min(plan.quality.msaaSamples, static_cast<int>(d.maxSamples));
   if (samples > 0) d.EnsureColorTarget(d.sceneMsaa, plan.renderWidth, plan.renderHeight, samples, true, false);
   else if (d.sceneMsaa.fbo) DeleteTarget(d.sceneMsaa);
-  d.EnsureColorTarget(d.sceneResolve, plan.renderWidth, plan.renderHeight, 0, true, false);
+  // With multisampling the resolve target only receives the colour blit: no depth of its own.
+  d.EnsureColorTarget(d.sceneResolve, plan.renderWidth, plan.renderHeight, 0, samples == 0, false);
 
   if (plan.shadow.enabled && !plan.views.empty()) d.ShadowPass(plan);
   for (const ViewPlan& v : plan.views) {
