@@ -302,6 +302,7 @@ void MovingGroups::Remake(Group& g, const MaterialLibrary& library) {
     }
     AppendMoved(piece->mesh, mesh, p.toRoot, r.color);
     if (p.castShadows) AppendPositions(g.shadow, mesh, p.toRoot, welds);
+    r.DropMesh();  // the group holds the copy; a remake makes the shape again
   }
   g.dirty = false;
   g.rootVersion = 0;  // bounds changed with the meshes
