@@ -116,6 +116,7 @@ void StaticBatches::Remake(size_t index) {
     // A guest's mesh is tinted already and keeps its pattern coordinates, as when drawn by itself.
     for (const Batch::Guest& g : b.guests) AppendMoved(b.mesh, *g.mesh, g.model, Color::White());
   }
+  b.mesh.ShrinkToFit();
 }
 
 void StaticBatches::DropMemberMeshes(Batch& b) {
