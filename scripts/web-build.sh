@@ -36,11 +36,10 @@ JOBS=$jobs bash "$root/scripts/web-deps.sh" "$cache"
 bash "$root/web/subset-fonts.sh" "$build/fonts"
 
 mkdir -p "$build"
-python3 "$root/web/stage-assets.py" "$root/assets" "$build/assets"
-if [[ ! -f $build/CMakeCache.txt ]] || ! grep -q '^NL_WEB_ASSETS_DIR:' "$build/CMakeCache.txt"; then
+if [[ ! -f $build/CMakeCache.txt ]]; then
   emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-    -DNL_WEB_PREFIX="$cache/prefix" -DNL_WEB_FONT_DIR="$build/fonts" -DNL_WEB_ASSETS_DIR="$build/assets" \
+    -DNL_WEB_PREFIX="$cache/prefix" -DNL_WEB_FONT_DIR="$build/fonts" \
     -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >"$build/configure.log" 2>&1 \
     || { tail -n 40 "$build/configure.log" >&2; exit 1; }
 fi

@@ -75,8 +75,8 @@ void BM_AudioFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_AudioFrame)->Arg(24);
 
-// Rendering every clip of assets/audio/clips.json: one after another, and all at once as a real
-// device does at start.
+// Rendering every clip of assets/audio/clips.json: one after another, and their 16-bit copies on the
+// clip library's workers as a real device's start makes them.
 void BM_SynthesizeClips(benchmark::State& state) {
   const bool parallel = state.range(0) != 0;
   for (auto _ : state) {

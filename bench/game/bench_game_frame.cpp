@@ -6,7 +6,8 @@
 // machine) is the figure to hold against the budget. BM_ChaseFramePhases runs the same
 // frames through a copy of the frame loop's order and reports where the time goes. BM_MenuFrame is
 // the idle menu behind which the game waits; BM_Launch splits a launch, headless and with GL, into
-// building the runtime, loading the level (navigation mesh included), the first frame and the exit.
+// building the runtime, loading the level (its navigation mesh loaded from the baked file beside it,
+// or built when that is missing or stale), the first frame and the exit.
 //
 //   build/bench/game/bench_game_frame [--level FILE] [Google Benchmark flags]
 #include <benchmark/benchmark.h>
@@ -248,12 +249,14 @@ BENCHMARK(BM_MenuFrame)->UseManualTime()->Iterations(3600)->Unit(benchmark::kMic
 // Building the runtime, loading the level and the first menu frame, in milliseconds: headless (gl:0)
 // and as the windowed game launches, with GL on SDL's offscreen driver and OpenAL (gl:1). The
 // first launch of the process pays for what later ones find cached (materials, sound synthesis), so
-// `first_*` are the figures a real launch sees.
+// `first_*` are the figures a real launch sees. `navmesh_ms` is the part of the level's load that made
+// its navigation mesh, `navmesh_baked` the share of launches that loaded it from the baked file (1: all
+// of them), and `navmesh_build_ms` what building it from the level instead takes (once, untimed).
 void BM_Launch(benchmark::State& state) {
   SessionOptions options;
   options.offscreen = state.range(0) != 0;
   options.nullAudio = !options.offscreen;
-  double build = 0, load = 0, frame = 0, teardown = 0, navmesh = 0;
+  double build = 0, load = 0, frame = 0, teardown = 0, navmesh = 0, baked = 0, rebuild = -1;
   double firstBuild = -1, firstLoad = -1, firstFrame = -1;
   for (auto _ : state) {
     auto session = std::make_unique<GameSession>(options);
@@ -261,13 +264,22 @@ void BM_Launch(benchmark::State& state) {
       state.SkipWithError(error->c_str());
       return;
     }
-    if (const NavMesh* nav = session->GetScene().Get<NavMesh>()) navmesh += nav->BuildMilliseconds();
+    NavMesh* nav = session->GetScene().Get<NavMesh>();
+    if (nav) {
+      navmesh += nav->BuildMilliseconds();
+      baked += nav->MeshSource() == NavMesh::Source::Baked ? 1 : 0;
+    }
     const auto t0 = Steady::now();
     session->Frames(1);
     const auto t1 = Steady::now();
+    if (nav && rebuild < 0) {
+      nav->Build();  // what the launch would have spent without the baked file
+      rebuild = nav->BuildMilliseconds();
+    }
+    const auto t2 = Steady::now();
     const double b = session->BuildSeconds(), l = session->LoadSeconds(), f = Seconds(t0, t1);
     session.reset();  // the exit, which a launch measured from outside the process also pays
-    teardown += Seconds(t1, Steady::now());
+    teardown += Seconds(t2, Steady::now());
     if (firstBuild < 0) firstBuild = b, firstLoad = l, firstFrame = f;
     build += b, load += l, frame += f;
     state.SetIterationTime(b + l + f);
@@ -276,6 +288,8 @@ void BM_Launch(benchmark::State& state) {
   state.counters["runtime_ms"] = build * 1e3 / n;
   state.counters["level_ms"] = load * 1e3 / n;
   state.counters["navmesh_ms"] = navmesh / n;  // of level_ms
+  state.counters["navmesh_baked"] = baked / n;
+  state.counters["navmesh_build_ms"] = rebuild;
   state.counters["frame_ms"] = frame * 1e3 / n;
   state.counters["exit_ms"] = teardown * 1e3 / n;
   state.counters["first_runtime_ms"] = firstBuild * 1e3;

@@ -13,8 +13,11 @@
 //
 // Written at exit to the file named by NL_HEAP_REPORT (stderr when unset), one line:
 //   peak_bytes live_bytes allocations own_peak own_live driver_peak driver_live unattributed_at_own_peak
+//   allocations_at_own_peak
 // With NL_HEAP_BY_LIB=1, one more line per library follows: "lib <bytes live at the own peak> <name>"
-// (the driver's libraries at their own peak: "drv <bytes> <name>").
+// (the driver's libraries at their own peak: "drv <bytes> <name>"). With NL_HEAP_BY_SITE=1 (slow: every
+// stack is walked), lines "site <bytes> <object>+<offset> <caller's object>+<offset>" give the game's
+// heap near its peak by the code that asked for it.
 // Sizes are what malloc_usable_size reports, so the allocator's rounding counts; its own bookkeeping and
 // memory mapped directly with mmap do not.
 #include <dlfcn.h>
@@ -64,8 +67,10 @@ long long gLibAtDriverPeak[kMaxLibs];
 std::atomic<long long> gLive{0}, gPeak{0}, gCount{0};
 std::atomic<long long> gOwnLive{0}, gOwnPeak{0}, gDriverLive{0}, gDriverPeak{0};
 long long gUnattributedAtOwnPeak = 0;
+long long gOwnPeakCount = 0;  // allocations made when the own peak was reached
 std::atomic<bool> gReady{false};
 bool gByLib = false;
+bool gBySite = false;
 std::atomic_flag gSnapshotLock = ATOMIC_FLAG_INIT;
 std::atomic_flag gTableLock = ATOMIC_FLAG_INIT;
 
@@ -241,35 +246,97 @@ Kind KindOfLib(uint8_t lib) { return lib < kFirstLib ? kPass : gLibs[lib].kind; 
 struct Walk {
   uint8_t owner = kUnattributed;
   int frames = 0;
+  uintptr_t site[2] = {0, 0};  // by site: the deciding frame and its caller
 };
 
 _Unwind_Reason_Code Step(_Unwind_Context* ctx, void* data) {
   auto* w = static_cast<Walk*>(data);
   const uintptr_t ip = _Unwind_GetIP(ctx);
   if (!ip || ++w->frames > 24) return _URC_END_OF_STACK;
+  if (w->site[0]) {
+    w->site[1] = ip;
+    return _URC_END_OF_STACK;
+  }
   const uint8_t lib = LibOfReturn(ip);
   const Kind k = KindOfLib(lib);
   if (k == kGame || k == kDriver) {
     w->owner = lib;
-    return _URC_END_OF_STACK;
+    if (!gBySite) return _URC_END_OF_STACK;
+    w->site[0] = ip;
   }
   return _URC_NO_REASON;
 }
 
+__thread uintptr_t tSite[2] __attribute__((tls_model("initial-exec")));
+
 uint8_t Owner(void* ra) {
+  tSite[0] = tSite[1] = 0;
   if (!gReady.load(std::memory_order_acquire) || tInside) return kUnattributed;
   tInside = true;
   uint8_t lib = LibOfReturn(reinterpret_cast<uintptr_t>(ra));
   const Kind k = KindOfLib(lib);
   if (k == kStop) {
     lib = kUnattributed;
-  } else if (k == kPass) {
+  } else if (k == kPass || gBySite) {
     Walk w;
     _Unwind_Backtrace(Step, &w);
     lib = w.owner;
+    tSite[0] = w.site[0];
+    tSite[1] = w.site[1];
   }
   tInside = false;
   return lib;
+}
+
+// --- by site (NL_HEAP_BY_SITE=1): live bytes per (deciding frame, its caller), two bytes a granule
+constexpr int kMaxSites = 65536;
+struct Site {
+  std::atomic<uintptr_t> a{0}, b{0};
+};
+Site gSites[kMaxSites];
+std::atomic<long long> gSiteLive[kMaxSites];
+long long gSiteAtOwnPeak[kMaxSites];
+long long gSiteSnapshotOwn = 0;
+std::atomic<uint16_t*>* gSiteTop = nullptr;
+
+uint16_t SiteOf(uintptr_t a, uintptr_t b) {
+  if (!a) return 0;
+  size_t h = ((a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full)) >> 48;
+  for (int probe = 0; probe < 64; ++probe) {
+    const size_t i = 1 + (h + probe) % (kMaxSites - 1);
+    uintptr_t cur = gSites[i].a.load(std::memory_order_acquire);
+    if (cur == 0) {
+      if (gSites[i].a.compare_exchange_strong(cur, a)) {
+        gSites[i].b.store(b, std::memory_order_release);
+        return static_cast<uint16_t>(i);
+      }
+    }
+    if (cur == a) {
+      // b is stored just after a: a reader that sees it unset waits a moment
+      uintptr_t cb;
+      while ((cb = gSites[i].b.load(std::memory_order_acquire)) == 0 && b != 0) {
+      }
+      if (cb == b) return static_cast<uint16_t>(i);
+    }
+  }
+  return 0;
+}
+
+uint16_t* SiteSlot(void* p, bool make) {
+  if (!gSiteTop) return nullptr;
+  const uintptr_t addr = reinterpret_cast<uintptr_t>(p);
+  const size_t top = addr >> kLeafShift;
+  if (top >= kTopEntries) return nullptr;
+  uint16_t* leaf = gSiteTop[top].load(std::memory_order_acquire);
+  if (!leaf) {
+    if (!make) return nullptr;
+    const size_t bytes = (size_t{1} << (kLeafShift - 4)) * sizeof(uint16_t);
+    auto* fresh = static_cast<uint16_t*>(MapZeroed(bytes));
+    if (!fresh) return nullptr;
+    if (gSiteTop[top].compare_exchange_strong(leaf, fresh)) leaf = fresh;
+    else munmap(fresh, bytes);
+  }
+  return leaf + ((addr & ((uintptr_t{1} << kLeafShift) - 1)) >> 4);
 }
 
 bool IsDriver(uint8_t lib) { return lib >= kFirstLib && gLibs[lib].kind == kDriver; }
@@ -294,6 +361,11 @@ void Added(void* p, uint8_t lib) {
   gCount.fetch_add(1, std::memory_order_relaxed);
   if (uint8_t* tag = TagSlot(p, true)) *tag = lib;
   gLibLive[lib].fetch_add(n, std::memory_order_relaxed);
+  if (gBySite && !IsDriver(lib)) {
+    const uint16_t site = SiteOf(tSite[0], tSite[1]);
+    if (uint16_t* slot = SiteSlot(p, true)) *slot = site;
+    gSiteLive[site].fetch_add(n, std::memory_order_relaxed);
+  }
   if (IsDriver(lib)) {
     const long long now = gDriverLive.fetch_add(n) + n;
     if (now > gDriverPeak.load(std::memory_order_relaxed)) {
@@ -304,8 +376,15 @@ void Added(void* p, uint8_t lib) {
     const long long now = gOwnLive.fetch_add(n) + n;
     if (now > gOwnPeak.load(std::memory_order_relaxed)) {
       RaisePeak(gOwnPeak, now);
+      gOwnPeakCount = gCount.load(std::memory_order_relaxed);
       if (gByLib) Snapshot(gLibAtOwnPeak, &gUnattributedAtOwnPeak);
       else gUnattributedAtOwnPeak = gLibLive[kUnattributed].load(std::memory_order_relaxed);
+      // Sites: a copy each time the peak has grown by a quarter megabyte, so within that of the peak.
+      if (gBySite && now > gSiteSnapshotOwn + (256 << 10) && !gSnapshotLock.test_and_set(std::memory_order_acquire)) {
+        for (int i = 0; i < kMaxSites; ++i) gSiteAtOwnPeak[i] = gSiteLive[i].load(std::memory_order_relaxed);
+        gSiteSnapshotOwn = now;
+        gSnapshotLock.clear(std::memory_order_release);
+      }
     }
   }
 }
@@ -320,6 +399,10 @@ void Removed(void* p) {
   *tag = 0;
   gLibLive[lib].fetch_sub(n, std::memory_order_relaxed);
   (IsDriver(lib) ? gDriverLive : gOwnLive).fetch_sub(n);
+  if (uint16_t* slot = gBySite ? SiteSlot(p, false) : nullptr) {
+    gSiteLive[*slot].fetch_sub(n, std::memory_order_relaxed);
+    *slot = 0;
+  }
 }
 
 struct Reporter {
@@ -328,6 +411,11 @@ struct Reporter {
     if (dladdr(reinterpret_cast<void*>(&KindOf), &self)) gSelfBase = reinterpret_cast<uintptr_t>(self.dli_fbase);
     const char* by = std::getenv("NL_HEAP_BY_LIB");
     gByLib = by && *by && *by != '0';
+    const char* sites = std::getenv("NL_HEAP_BY_SITE");
+    if (sites && *sites && *sites != '0') {
+      gSiteTop = static_cast<std::atomic<uint16_t*>*>(MapZeroed(kTopEntries * sizeof(void*)));
+      gBySite = gSiteTop != nullptr;
+    }
     std::strcpy(gLibs[kUnattributed].name, "(unattributed)");
     std::strcpy(gLibs[kOutside].name, "(code in no object)");
     gReady.store(true, std::memory_order_release);
@@ -336,14 +424,31 @@ struct Reporter {
     const char* path = std::getenv("NL_HEAP_REPORT");
     FILE* f = path && *path ? std::fopen(path, "w") : stderr;
     if (!f) return;
-    std::fprintf(f, "%lld %lld %lld %lld %lld %lld %lld %lld\n", gPeak.load(), gLive.load(), gCount.load(),
-                 gOwnPeak.load(), gOwnLive.load(), gDriverPeak.load(), gDriverLive.load(), gUnattributedAtOwnPeak);
+    std::fprintf(f, "%lld %lld %lld %lld %lld %lld %lld %lld %lld\n", gPeak.load(), gLive.load(), gCount.load(),
+                 gOwnPeak.load(), gOwnLive.load(), gDriverPeak.load(), gDriverLive.load(), gUnattributedAtOwnPeak,
+                 gOwnPeakCount);
     if (gByLib) {
       for (int i = 1; i < gLibCount.load(); ++i) {
         if (gLibAtOwnPeak[i] > 0 && !IsDriver(static_cast<uint8_t>(i)))
           std::fprintf(f, "lib %lld %s\n", gLibAtOwnPeak[i], gLibs[i].name);
         if (gLibAtDriverPeak[i] > 0 && IsDriver(static_cast<uint8_t>(i)))
           std::fprintf(f, "drv %lld %s\n", gLibAtDriverPeak[i], gLibs[i].name);
+      }
+    }
+    if (gBySite) {
+      // "site <bytes at the own peak> <object>+0x<offset> <object>+0x<offset>": the deciding frame and
+      // its caller, as offsets in their objects for addr2line.
+      for (int i = 1; i < kMaxSites; ++i) {
+        if (gSiteAtOwnPeak[i] < (64 << 10)) continue;
+        std::fprintf(f, "site %lld", gSiteAtOwnPeak[i]);
+        for (uintptr_t ip : {gSites[i].a.load(), gSites[i].b.load()}) {
+          Dl_info info{};
+          if (ip && dladdr(reinterpret_cast<void*>(ip - 1), &info) && info.dli_fname)
+            std::fprintf(f, " %s+0x%lx", info.dli_fname, static_cast<unsigned long>(ip - 1 - reinterpret_cast<uintptr_t>(info.dli_fbase)));
+          else
+            std::fprintf(f, " ?");
+        }
+        std::fprintf(f, "\n");
       }
     }
     if (f != stderr) std::fclose(f);
@@ -406,6 +511,10 @@ void* realloc(void* old, size_t n) {
       if (uint8_t* t = TagSlot(old, false)) *t = 0;
       gLibLive[was].fetch_sub(before, std::memory_order_relaxed);
       (IsDriver(was) ? gDriverLive : gOwnLive).fetch_sub(before);
+      if (uint16_t* slot = gBySite ? SiteSlot(old, false) : nullptr) {
+        gSiteLive[*slot].fetch_sub(before, std::memory_order_relaxed);
+        *slot = 0;
+      }
     }
   }
   Added(p, Owner(__builtin_return_address(0)));

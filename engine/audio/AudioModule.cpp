@@ -50,8 +50,9 @@ std::optional<std::string> InstallAudio(Scene& scene, const AudioOptions& option
   if (real && options.preload && !err) {
     // The clips are made while the level loads and the first frame is drawn; the device takes each
     // once it is made, after the first frame (a clip played sooner starts as soon as it is made).
-    system->Clips().StartRendering();
+    system->Clips().StartRendering(ClipLibrary::Makers::Frames);
     system->AfterFirstFrame([real, clips = &system->Clips()] {
+      if (ClipLibrary::kDefaultMakers == ClipLibrary::Makers::Workers) clips->StartWorkers();
       for (const std::string& n : clips->Names()) real->Preload(*clips->Find(n));
     });
   }

@@ -139,7 +139,15 @@ void ClipLibrary::StartRendering(Makers makers) const {
                      [](const AudioClip* a, const AudioClip* b) { return a->Duration() > b->Duration(); });
     makers_ = makers;
   }
-  if (makers != Makers::Workers) return;
+  if (makers == Makers::Workers) StartWorkers();
+}
+
+void ClipLibrary::StartWorkers() const {
+  if (!rendering_.empty()) return;
+  {
+    std::lock_guard lock(queueMutex_);
+    makers_ = Makers::Workers;
+  }
   stop_ = false;
   for (int i = 0; i < kWorkers; ++i)
     rendering_.push_back(std::async(std::launch::async, [this] {

@@ -51,6 +51,8 @@ class ClipLibrary {
   // Queues every clip's 16-bit copy (AudioClip::MakePcm16) and returns at once. Workers: made on
   // kWorkers threads. Frames: made only when MakeSome() is called.
   void StartRendering(Makers makers = kDefaultMakers) const;
+  // Frames to Workers: the clips still queued are made on worker threads from now on.
+  void StartWorkers() const;
   // Frames only: makes queued clips, those a device waits for first, until `budget` has passed (at
   // least one). Returns how many are still queued. With workers it does nothing and returns 0.
   int MakeSome(std::chrono::microseconds budget) const;

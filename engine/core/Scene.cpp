@@ -79,6 +79,9 @@ SceneObject* const* Scene::Kept(const LookupCache& cache, std::string_view key) 
   if (cachedLookupVersion_ != lookupVersion_) {
     foundByName_.clear();
     foundByTag_.clear();
+    firstByName_.clear();
+    nameIndexed_ = false;
+    nameMisses_ = 0;
     cachedLookupVersion_ = lookupVersion_;
     return nullptr;
   }
@@ -89,9 +92,28 @@ SceneObject* const* Scene::Kept(const LookupCache& cache, std::string_view key) 
 SceneObject* Scene::Find(std::string_view nameOrPath) const {
   if (nameOrPath.empty()) return nullptr;
   if (SceneObject* const* kept = Kept(foundByName_, nameOrPath)) return *kept;
-  SceneObject* found = FindUncached(nameOrPath);
+  SceneObject* found = nameOrPath.find('/') == std::string_view::npos ? FindName(nameOrPath) : FindUncached(nameOrPath);
   foundByName_.emplace(std::string(nameOrPath), found);
   return found;
+}
+
+SceneObject* Scene::FindName(std::string_view name) const {
+  // A few different names asked for since the scene last changed (what a load's Awake and Start do,
+  // a hundred names at a time): one walk indexes every name, each asks the index after that.
+  if (!nameIndexed_ && ++nameMisses_ > kNameMissesBeforeIndex) {
+    std::vector<SceneObject*> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+      SceneObject* o = stack.back();
+      stack.pop_back();
+      if (o->destroyPending_) continue;
+      firstByName_.emplace(o->Name(), o);  // keeps the first depth-first, as the walk below finds
+      for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+    }
+    nameIndexed_ = true;
+  }
+  if (!nameIndexed_) return FindUncached(name);
+  auto it = firstByName_.find(name);
+  return it == firstByName_.end() ? nullptr : it->second;
 }
 
 SceneObject* Scene::FindUncached(std::string_view nameOrPath) const {

@@ -118,6 +118,8 @@ class Scene {
   };
   using LookupCache = std::unordered_map<std::string, SceneObject*, StringHash, std::equal_to<>>;
   SceneObject* FindUncached(std::string_view nameOrPath) const;
+  SceneObject* FindName(std::string_view name) const;
+  static constexpr int kNameMissesBeforeIndex = 4;
   SceneObject* const* Kept(const LookupCache& cache, std::string_view key) const;  // null: not kept
 
   std::vector<Slot> slots_;
@@ -127,6 +129,10 @@ class Scene {
   uint64_t lookupVersion_ = 1;
   mutable uint64_t cachedLookupVersion_ = 0;
   mutable LookupCache foundByName_, foundByTag_;
+  // Every name's first object, kept until the scene changes; made once a few names were missed.
+  mutable std::unordered_map<std::string_view, SceneObject*> firstByName_;
+  mutable bool nameIndexed_ = false;
+  mutable int nameMisses_ = 0;
   std::vector<Component*> components_;  // creation order; nulls are compacted at the end of a frame
   // The components whose class has the hook, in creation order (nulls compacted with the above).
   std::vector<Component*> fixedUpdates_, updates_, lateUpdates_;

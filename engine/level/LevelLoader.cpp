@@ -159,7 +159,7 @@ class Session {
 
   void LoadDocument(const std::string& text, const std::string& file, const fs::path& baseDir) {
     Json doc;
-    if (auto err = ParseJson(text, file, doc)) throw LoadError{*err};
+    if (auto err = ParseLevelJson(text, file, doc)) throw LoadError{*err};
     LoadParsed(doc, file, baseDir);
   }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "engine/core/SceneObject.h"
+#include "engine/nav/AgentSteering.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 
@@ -468,31 +469,11 @@ void DetourNavigation::UpdateAgent(NavMeshAgent& agent, NavAgentState& state, fl
     } else if (agent.isStopped || dt <= 0) {
       a.velocity = {};
     } else {
-      float desired = std::max(agent.speed, 0.0f);
-      if (agent.autoBraking && agent.acceleration > 0)
-        desired = std::min(desired, std::sqrt(2 * agent.acceleration * (a.remaining - stopping)));
-      Vec3 toCorner = V(&corners[0]) - a.position;
-      Vec3 dir = toCorner.Normalized();
-      Vec3 want = dir * desired;
-      Vec3 dv = want - a.velocity;
-      float maxDv = std::max(agent.acceleration, 0.0f) * dt;
-      float dvLen = dv.Length();
-      a.velocity = dvLen > maxDv && dvLen > 0 ? a.velocity + dv * (maxDv / dvLen) : want;
-      // Walk along the corners: a step that passes a corner turns there instead of cutting through.
-      float budget = a.velocity.Length() * dt;
-      budget = std::min(budget, a.remaining - stopping);
-      Vec3 p = a.position;
-      for (int i = 0; i < count && budget > 0; ++i) {
-        Vec3 c = V(&corners[3 * i]);
-        float d = Distance(p, c);
-        if (d >= budget) {
-          p = p + (c - p) * (budget / d);
-          budget = 0;
-        } else {
-          p = c;
-          budget -= d;
-        }
-      }
+      a.velocity = SteerTowards(agent, a.position, a.velocity, V(&corners[0]), a.remaining, stopping, dt);
+      Vec3 cornerPoints[kMaxCorners];
+      for (int i = 0; i < count; ++i) cornerPoints[i] = V(&corners[3 * i]);
+      const float budget = std::min(a.velocity.Length() * dt, a.remaining - stopping);
+      const Vec3 p = WalkAlongCorners(a.position, cornerPoints, static_cast<size_t>(count), budget);
       const Vec3 from = a.position;
       a.corridor.movePosition(F(p), query_, &filter_);
       Vec3 moved = V(a.corridor.getPos());
@@ -513,12 +494,7 @@ void DetourNavigation::UpdateAgent(NavMeshAgent& agent, NavAgentState& state, fl
       a.remaining = RemainingOf(a, corners, flags, polys, count);
       arrive();
     }
-    // Face the direction of travel.
-    Vec3 flat{a.velocity.x, 0, a.velocity.z};
-    if (flat.SqrLength() > 1e-6f) {
-      Quat want = Quat::LookRotation(flat.Normalized());
-      t.SetRotation(Quat::RotateTowards(t.Rotation(), want, std::max(agent.angularSpeed, 0.0f) * dt));
-    }
+    FaceTravel(agent, t, a.velocity, dt);
   } else {
     a.velocity = {};
   }

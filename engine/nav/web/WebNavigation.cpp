@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/SceneObject.h"
+#include "engine/nav/AgentSteering.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 
@@ -200,28 +201,9 @@ void WebNavigation::UpdateAgent(NavMeshAgent& agent, NavAgentState& state, float
     } else if (agent.isStopped || dt <= 0) {
       a.velocity = {};
     } else {
-      float desired = std::max(agent.speed, 0.0f);
-      if (agent.autoBraking && agent.acceleration > 0)
-        desired = std::min(desired, std::sqrt(2 * agent.acceleration * (a.remaining - stopping)));
-      Vec3 dir = (corners[0] - a.position).Normalized();
-      Vec3 want = dir * desired;
-      Vec3 dv = want - a.velocity;
-      float maxDv = std::max(agent.acceleration, 0.0f) * dt;
-      float dvLen = dv.Length();
-      a.velocity = dvLen > maxDv && dvLen > 0 ? a.velocity + dv * (maxDv / dvLen) : want;
-      // Walk along the corners: a step that passes a corner turns there instead of cutting through.
-      float budget = std::min(a.velocity.Length() * dt, a.remaining - stopping);
-      Vec3 p = a.position;
-      for (size_t i = 0; i < corners.size() && budget > 0; ++i) {
-        float d = Distance(p, corners[i]);
-        if (d >= budget) {
-          p = p + (corners[i] - p) * (budget / d);
-          budget = 0;
-        } else {
-          p = corners[i];
-          budget -= d;
-        }
-      }
+      a.velocity = SteerTowards(agent, a.position, a.velocity, corners[0], a.remaining, stopping, dt);
+      const float budget = std::min(a.velocity.Length() * dt, a.remaining - stopping);
+      const Vec3 p = WalkAlongCorners(a.position, corners.data(), corners.size(), budget);
       double moved[4];
       if (nl_nav_move(a.polyRef, &a.position.x, &p.x, moved)) {
         a.polyRef = moved[0];
@@ -235,11 +217,7 @@ void WebNavigation::UpdateAgent(NavMeshAgent& agent, NavAgentState& state, float
       a.remaining = remainingOf(a.position);
       arrive();
     }
-    Vec3 flat{a.velocity.x, 0, a.velocity.z};
-    if (flat.SqrLength() > 1e-6f) {
-      Quat want = Quat::LookRotation(flat.Normalized());
-      t.SetRotation(Quat::RotateTowards(t.Rotation(), want, std::max(agent.angularSpeed, 0.0f) * dt));
-    }
+    FaceTravel(agent, t, a.velocity, dt);
   } else {
     a.velocity = {};
   }

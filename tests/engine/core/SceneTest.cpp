@@ -69,6 +69,43 @@ TEST_F(SceneTest, LookupsFollowEveryChangeAfterBeingAskedOnce) {
   }
 }
 
+// Many names asked at once (what a level's Awake and Start do) are answered from an index of the scene:
+// after each change every answer must still be the first object of that name depth-first, skipping
+// objects being destroyed and what is under them, as a walk finds it.
+TEST_F(SceneTest, ManyLookupsAfterAChangeAnswerAsAWalkWould) {
+  auto walk = [&](const std::string& name) -> SceneObject* {
+    std::vector<SceneObject*> stack(scene.Roots().rbegin(), scene.Roots().rend());
+    while (!stack.empty()) {
+      SceneObject* o = stack.back();
+      stack.pop_back();
+      if (o->IsBeingDestroyed()) continue;
+      if (o->Name() == name) return o;
+      for (auto it = o->Children().rbegin(); it != o->Children().rend(); ++it) stack.push_back(*it);
+    }
+    return nullptr;
+  };
+  auto& a = scene.CreateObject("A");
+  auto& b = scene.CreateObject("B");
+  scene.CreateObject("Twin", &a);
+  auto& twinB = scene.CreateObject("Twin", &b);
+  scene.CreateObject("Leaf", &twinB);
+  // The first few are found by walking; the index is made for the rest.
+  const std::vector<std::string> names = {"Nobody", "C", "Zed", "New", "Leaf", "A", "B", "Twin"};
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"nothing yet", [] {}},
+      {"renamed", [&] { a.SetName("Zed"); }},
+      {"made earlier in order", [&] { scene.CreateObject("Leaf", &a); }},
+      {"made at the end", [&] { scene.CreateObject("New"); }},
+      {"moved under another parent", [&] { twinB.SetParent(&a); }},
+      {"destroyed", [&] { scene.Destroy(a); }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    for (int round = 0; round < 2; ++round)  // asked, then answered from what was kept
+      for (const std::string& n : names) EXPECT_EQ(scene.Find(n), walk(n)) << what << ": " << n;
+  }
+}
+
 TEST_F(SceneTest, DescendantsComeDepthFirstInChildOrder) {
   auto& root = scene.CreateObject("R");
   auto& a = scene.CreateObject("A", &root);

@@ -128,6 +128,23 @@ TEST_F(LevelLoaderTest, PatchesChangeObjectsThatAlreadyExist) {
   EXPECT_EQ(*bad, R"(house.json: /patches/Nobody: expected the name or path of an existing object, got "Nobody" (no such object))");
 }
 
+// Patches apply in the order of their keys, and each finds what Scene::Find finds at that moment: the
+// first object of the name depth-first, an object renamed or added by an earlier patch.
+TEST_F(LevelLoaderTest, EachPatchFindsTheObjectTheSceneHasByThen) {
+  auto err = Load(R"({"objects": [{"name": "A", "children": [{"name": "Twin"}]}, {"name": "B", "children": [{"name": "Twin"}]}],
+    "patches": {"A": {"name": "Zed", "children": [{"name": "New"}]}, "New": {"tag": "n"}, "Twin": {"tag": "t"},
+                "Zed": {"tag": "z"}}})");
+  ASSERT_FALSE(err) << *err;
+  EXPECT_EQ(scene.Find("A"), nullptr);
+  EXPECT_EQ(scene.Find("Zed")->Tag(), "z");
+  EXPECT_EQ(scene.Find("Zed/New")->Tag(), "n");
+  EXPECT_EQ(scene.Find("Zed/Twin")->Tag(), "t");
+  EXPECT_EQ(scene.Find("B/Twin")->Tag(), "Untagged");
+  auto bad = Load(R"({"objects": [{"name": "C"}], "patches": {"C": {"name": "D"}, "C2": {"tag": "x"}}})");
+  ASSERT_TRUE(bad);
+  EXPECT_EQ(*bad, R"(house.json: /patches/C2: expected the name or path of an existing object, got "C2" (no such object))");
+}
+
 TEST_F(LevelLoaderTest, AFailedLoadKeepsWhatWasLoadedBefore) {
   ASSERT_FALSE(Load(R"({"layers": {"8": "Interactive"}, "objects": [{"name": "Kept"}]})"));
   ASSERT_TRUE(Load(R"({"layers": {"8": "Changed"}, "objects": [{"name": "New"}, {"name": "Bad", "tag": 3}]})"));
