@@ -38,6 +38,11 @@ struct MeshData {
   uint32_t version = 0;  // bumped when the contents change
   int TriangleCount() const { return static_cast<int>(indices.size() / 3); }
   void ComputeBounds();
+  // Frees the room a mesh grown by appending keeps beyond its contents (up to half of it).
+  void ShrinkToFit() {
+    vertices.shrink_to_fit();
+    indices.shrink_to_fit();
+  }
 };
 
 uint64_t NewMeshId();

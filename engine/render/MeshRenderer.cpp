@@ -78,6 +78,14 @@ const MeshData& MeshRenderer::Mesh() {
   return *mesh_;
 }
 
+void MeshRenderer::DropMesh() {
+  if (!mesh_) return;
+  if (auto* r = GetScene().Get<Renderer>()) r->Backend().ReleaseMesh(mesh_->id);
+  mesh_.reset();
+  meshKey_ = 0;
+  boundsMeshKey_ = 0;
+}
+
 void MeshRenderer::RefreshPose() const {
   const Transform& t = GetTransform();
   const uint32_t version = t.Version();

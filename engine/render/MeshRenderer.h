@@ -58,6 +58,9 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
   uint64_t FieldKey() const;
   // Mesh() and WorldBounds() in one go, hashing the shape once.
   const MeshData& MeshAndBounds(Bounds& worldBounds);
+  // Frees the shape's mesh once a merged mesh holds a copy (a static batch, a moving group); Mesh()
+  // makes it again from the fields when a merged mesh is remade. A reference from Mesh() dies with it.
+  void DropMesh();
 
  private:
   uint64_t ShapeKey() const;

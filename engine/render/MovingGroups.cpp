@@ -302,7 +302,10 @@ void MovingGroups::Remake(Group& g, const MaterialLibrary& library) {
     }
     AppendMoved(piece->mesh, mesh, p.toRoot, r.color);
     if (p.castShadows) AppendPositions(g.shadow, mesh, p.toRoot, welds);
+    r.DropMesh();  // the group holds the copy; a remake makes the shape again
   }
+  for (Piece& piece : g.pieces) piece.mesh.ShrinkToFit();
+  g.shadow.ShrinkToFit();
   g.dirty = false;
   g.rootVersion = 0;  // bounds changed with the meshes
 }

@@ -57,6 +57,7 @@ void StaticBatches::Build(const std::vector<MeshRenderer*>& renderers, const Mat
   }
   changed_.clear();
   for (size_t i = 0; i < batches_.size(); ++i) Remake(i);
+  for (auto& b : batches_) DropMemberMeshes(*b);
   built_ = true;
 }
 
@@ -94,6 +95,8 @@ void StaticBatches::RefreshChanged() {
   changed_.erase(std::unique(changed_.begin(), changed_.end()), changed_.end());
   for (size_t i : changed_)
     if (i < batches_.size()) Remake(i);
+  for (size_t i : changed_)
+    if (i < batches_.size()) DropMemberMeshes(*batches_[i]);
   changed_.clear();
 }
 
@@ -113,6 +116,12 @@ void StaticBatches::Remake(size_t index) {
     // A guest's mesh is tinted already and keeps its pattern coordinates, as when drawn by itself.
     for (const Batch::Guest& g : b.guests) AppendMoved(b.mesh, *g.mesh, g.model, Color::White());
   }
+  b.mesh.ShrinkToFit();
+}
+
+void StaticBatches::DropMemberMeshes(Batch& b) {
+  // The batches hold the copies that are drawn; a remake makes the shapes again from their fields.
+  for (MeshRenderer* r : b.members) r->DropMesh();
 }
 
 void StaticBatches::Clear() {

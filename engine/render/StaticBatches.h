@@ -64,6 +64,7 @@ class StaticBatches {
   size_t BatchFor(const Key& key);  // finds or starts it
   void Join(MeshRenderer& r, const MaterialLibrary& library);
   void Remake(size_t index);
+  void DropMemberMeshes(Batch& b);
 
   float cellSize_, shadowCellSize_;
   std::vector<std::unique_ptr<Batch>> batches_;
