@@ -117,7 +117,7 @@ int DetourNavigation::PolygonCount() const {
   return n;
 }
 
-bool DetourNavigation::Build(const NavGeometry& g, const NavBuildSettings& s, std::string& error) {
+void DetourNavigation::Clear(const NavBuildSettings& s) {
   dtFreeNavMeshQuery(query_);
   dtFreeNavMesh(mesh_);
   query_ = nullptr;
@@ -125,6 +125,10 @@ bool DetourNavigation::Build(const NavGeometry& g, const NavBuildSettings& s, st
   extents_[0] = s.queryExtents.x;
   extents_[1] = s.queryExtents.y;
   extents_[2] = s.queryExtents.z;
+}
+
+bool DetourNavigation::Build(const NavGeometry& g, const NavBuildSettings& s, std::string& error) {
+  Clear(s);
 
   const int nv = static_cast<int>(g.vertices.size());
   const int nt = static_cast<int>(g.triangles.size() / 3);
@@ -284,13 +288,7 @@ std::vector<unsigned char> DetourNavigation::SaveMesh() const {
 
 bool DetourNavigation::LoadMesh(const std::vector<unsigned char>& bytes, const NavBuildSettings& s,
                                 std::string& error) {
-  dtFreeNavMeshQuery(query_);
-  dtFreeNavMesh(mesh_);
-  query_ = nullptr;
-  mesh_ = nullptr;
-  extents_[0] = s.queryExtents.x;
-  extents_[1] = s.queryExtents.y;
-  extents_[2] = s.queryExtents.z;
+  Clear(s);
   // Detour reads the counts in the tile's header and lays the arrays out from them without looking at
   // the size: check that they fit before it sees the data.
   if (bytes.size() < sizeof(dtMeshHeader) || bytes.size() > static_cast<size_t>(INT32_MAX)) {

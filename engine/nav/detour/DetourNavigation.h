@@ -57,6 +57,8 @@ class DetourNavigation : public NavBackend {
   bool LoadMesh(const std::vector<unsigned char>& data, const NavBuildSettings& settings, std::string& error) override;
 
  private:
+  // Frees the mesh and its query before a build or a load; the settings' query extents apply from now.
+  void Clear(const NavBuildSettings& settings);
   // Makes `data` (dtAlloc'ed, taken in every case) the mesh and sets up its query.
   bool Install(unsigned char* data, int dataSize, std::string& error);
   float RemainingOf(AgentState& a, float* corners, unsigned char* flags, dtPolyRef* polys, int& count) const;
