@@ -93,7 +93,17 @@ Walker::Status Walker::Step(bool slow) {
       Vec3 ahead = c[next_ + 1] - c[next_];
       Vec3 rel = pos - c[next_];
       bool level = std::fabs(ahead.y) < 0.25f && std::fabs(c[next_].y - c[next_ - 1].y) < 0.25f;
-      if (!level || ahead.x * rel.x + ahead.z * rel.z <= 0 || FlatDistance(pos, c[next_]) > 0.7f) break;
+      // Still up on a stair above the corner (coming down its last steps off the middle line) is not past
+      // it, however close it looks from above: the way on may lead back under the stair.
+      bool atItsHeight = std::fabs(pos.y - 0.8f - c[next_].y) < 0.3f;
+      if (!level || !atItsHeight || ahead.x * rel.x + ahead.z * rel.z <= 0 || FlatDistance(pos, c[next_]) > 0.7f)
+        break;
+      // Inside the bend means on the next leg already: one that starts beside a stair's foot must not be
+      // cut across the stair.
+      const Vec3 flatAhead{ahead.x, 0, ahead.z};
+      const float along = (rel.x * flatAhead.x + rel.z * flatAhead.z) / std::max(flatAhead.Length(), 1e-4f);
+      const float off = std::sqrt(std::max(rel.x * rel.x + rel.z * rel.z - along * along, 0.0f));
+      if (off > 0.45f) break;
     }
     ++next_;
   }

@@ -237,7 +237,7 @@ TEST_F(Autoplay, SetsATrapInStockWhenTheGhostComes) {
 
 INSTANTIATE_TEST_SUITE_P(TwoLowestDifficulties, AutoplayEscape,
                          ::testing::Values(EscapeCase{0, 1}, EscapeCase{0, 3}, EscapeCase{0, 5}, EscapeCase{1, 2},
-                                           EscapeCase{1, 3}, EscapeCase{1, 6}),
+                                           EscapeCase{1, 3}, EscapeCase{1, 5}),
                          [](const auto& info) {
                            return "Difficulty" + std::to_string(info.param.difficulty) + "Seed" +
                                   std::to_string(info.param.seed);
