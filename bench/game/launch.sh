@@ -22,34 +22,14 @@ set -euo pipefail
 
 build=${1:-build}
 runs=${2:-7}
-quality=${QUALITY:-3}
-if [[ ! "$quality" =~ ^[0-5]$ ]]; then
-  echo "launch.sh: QUALITY must be a graphics quality level 0..5, got \"$quality\"" >&2
-  exit 2
-fi
-game="$build/app/nightlatch"
-if [[ ! -x "$game" ]]; then
-  echo "launch.sh: no game binary at $game (build it first)" >&2
-  exit 1
-fi
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/nightlatch-launch.XXXXXX")
-cleanup() { rm -rf "$work"; }
-trap cleanup EXIT
-
-export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}  # no sound card needed; the device still opens
-unset NIGHTLATCH_PREFS_DIR
+source "$(dirname "$0")/common.sh"
+bench_setup launch.sh "$build"
 
 # A fresh preference folder per run, holding what a returning player's has.
 fresh_prefs() {
   local dir="$work/prefs-$1"
   rm -rf "$dir"
-  mkdir -p "$dir"
-  cat >"$dir/prefs.json" <<'JSON'
-{"int": {"orvik_QualityTested": 1, "orvik_qsLevel": QUALITY, "orvik_qsLevelMax": 5, "orvik_difficulty": 3,
-         "orvik_firstTime": 1, "orvik_SoundEnabled": 1}, "float": {}, "string": {}}
-JSON
-  sed -i "s/QUALITY/$quality/" "$dir/prefs.json"
+  returning_prefs "$dir"
   echo "$dir"
 }
 

@@ -20,33 +20,20 @@
 set -euo pipefail
 
 build=${1:-build}
-quality=${QUALITY:-3}
 frames=${FRAMES:-3600}
 frames_windowed=${FRAMES_WINDOWED:-120}
-if [[ ! "$quality" =~ ^[0-5]$ ]]; then
-  echo "memory.sh: QUALITY must be a graphics quality level 0..5, got \"$quality\"" >&2
-  exit 2
-fi
-game="$build/app/nightlatch"
+source "$(dirname "$0")/common.sh"
+bench_setup memory.sh "$build"
 counter="$build/bench/heap/heap_counter.so"
-for f in "$game" "$counter"; do
-  if [[ ! -e "$f" ]]; then
-    echo "memory.sh: $f is missing (build with NL_BENCH on first)" >&2
-    exit 1
-  fi
-done
+if [[ ! -e "$counter" ]]; then
+  echo "memory.sh: $counter is missing (build with NL_BENCH on first)" >&2
+  exit 1
+fi
 counter=$(realpath "$counter")
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/nightlatch-memory.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-export ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
-unset NIGHTLATCH_PREFS_DIR
 
 fresh_prefs() {  # a returning player's preference folder
   local dir="$work/prefs-$1"
-  mkdir -p "$dir"
-  printf '{"int": {"orvik_QualityTested": 1, "orvik_qsLevel": %s, "orvik_qsLevelMax": 5, "orvik_difficulty": 3,
-         "orvik_firstTime": 1, "orvik_SoundEnabled": 1}, "float": {}, "string": {}}\n' "$quality" >"$dir/prefs.json"
+  returning_prefs "$dir"
   echo "$dir"
 }
 

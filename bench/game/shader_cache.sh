@@ -13,27 +13,13 @@ set -euo pipefail
 
 build=${1:-build}
 runs=${2:-5}
-quality=${QUALITY:-3}
-if [[ ! "$quality" =~ ^[0-5]$ ]]; then
-  echo "shader_cache.sh: QUALITY must be a graphics quality level 0..5, got \"$quality\"" >&2
-  exit 2
-fi
-game="$build/app/nightlatch"
-if [[ ! -x "$game" ]]; then
-  echo "shader_cache.sh: no game binary at $game (build it first)" >&2
-  exit 1
-fi
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/nightlatch-shadercache.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-export SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=${LP_NUM_THREADS:-2} ALSOFT_DRIVERS=${ALSOFT_DRIVERS:-null}
-unset NIGHTLATCH_PREFS_DIR
+source "$(dirname "$0")/common.sh"
+bench_setup shader_cache.sh "$build"
+export SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 
 fresh_prefs() {  # dir: a returning player's preferences at $quality
   rm -rf "$1"
-  mkdir -p "$1"
-  printf '{"int": {"orvik_QualityTested": 1, "orvik_qsLevel": %d, "orvik_qsLevelMax": 5, "orvik_difficulty": 3, "orvik_firstTime": 1, "orvik_SoundEnabled": 1}, "float": {}, "string": {}}\n' \
-    "$quality" >"$1/prefs.json"
+  returning_prefs "$1"
 }
 
 run_once() {  # prefs_dir: prints the wall time in microseconds
