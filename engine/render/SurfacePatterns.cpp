@@ -151,4 +151,19 @@ std::vector<uint8_t> GenerateSurfacePattern(SurfacePattern pattern, int size) {
   return out;
 }
 
+std::vector<uint8_t> HalveSurfacePattern(const std::vector<uint8_t>& texels, int size) {
+  if (size <= 1) return texels;
+  const int half = size / 2;
+  const size_t stride = static_cast<size_t>(size) * 4;
+  std::vector<uint8_t> out(static_cast<size_t>(half) * static_cast<size_t>(half) * 4);
+  for (int y = 0; y < half; ++y)
+    for (int x = 0; x < half; ++x) {
+      const uint8_t* a = texels.data() + static_cast<size_t>(y) * 2 * stride + static_cast<size_t>(x) * 2 * 4;
+      const uint8_t* b = a + stride;
+      uint8_t* o = out.data() + (static_cast<size_t>(y) * static_cast<size_t>(half) + static_cast<size_t>(x)) * 4;
+      for (int c = 0; c < 4; ++c) o[c] = static_cast<uint8_t>((a[c] + a[c + 4] + b[c] + b[c + 4] + 2) / 4);
+    }
+  return out;
+}
+
 }  // namespace nl

@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlDevice.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 
@@ -167,7 +168,7 @@ GpuMesh& GlDevice::Upload(const MeshData& mesh) {
   return g;
 }
 
-void GlDevice::EnsureColorTarget(Target& t, int w, int h, int samples, bool withDepth, bool depthStencil) {
+void GlDevice::EnsureColorTarget(Target& t, int w, int h, int samples, bool withDepth) {
   w = std::max(1, w);
   h = std::max(1, h);
   if (t.fbo && t.width == w && t.height == h && t.samples == samples && (t.depth != 0) == withDepth) return;
@@ -190,8 +191,7 @@ void GlDevice::EnsureColorTarget(Target& t, int w, int h, int samples, bool with
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
   }
   if (withDepth) {
-    GLenum format = depthStencil ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24;
-    GLenum attachment = depthStencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
+    GLenum format = GL_DEPTH_COMPONENT24, attachment = GL_DEPTH_ATTACHMENT;
     glGenRenderbuffers(1, &t.depth);
     glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
     if (samples > 0) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, w, h);
@@ -228,24 +228,45 @@ void GlDevice::EnsureShadowTarget(int size) {
 }
 
 GLuint GlDevice::Pattern(SurfacePattern p, int baseLevel) {
-  int i = static_cast<int>(p);
+  const int i = static_cast<int>(p);
+  baseLevel = std::clamp(baseLevel, 0, 3);
+  if (p == SurfacePattern::Plain) baseLevel = 0;  // one value everywhere: a single texel at every detail
+  std::future<std::vector<uint8_t>>& next = patternTexels[i];
   if (!patterns[i]) {
-    std::vector<uint8_t> texels =
-        patternTexels[i].valid() ? patternTexels[i].get() : GenerateSurfacePattern(p, kPatternSize);
-    glGenTextures(1, &patterns[i]);
-    glBindTexture(GL_TEXTURE_2D, patterns[i]);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPatternSize, kPatternSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    SetTextureParams(GL_LINEAR_MIPMAP_LINEAR, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, baseLevel);
-    patternLevels[i] = baseLevel;
-  } else if (baseLevel != patternLevels[i]) {
-    // Texture detail drops the finest mip levels instead of regenerating the pattern.
-    glBindTexture(GL_TEXTURE_2D, patterns[i]);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, baseLevel);
-    patternLevels[i] = baseLevel;
+    UploadPattern(p, next.valid() ? next.get() : GenerateSurfacePattern(p, kPatternSize), baseLevel);
+  } else if (baseLevel < patternLevels[i]) {
+    if (!next.valid()) next = std::async(kPatternLaunch, GenerateSurfacePattern, p, kPatternSize);
+    if (next.wait_for(std::chrono::seconds(0)) != std::future_status::timeout) UploadPattern(p, next.get(), baseLevel);
+  }
+  int base = std::max(0, baseLevel - patternLevels[i]);
+  glBindTexture(GL_TEXTURE_2D, patterns[i]);
+  if (base != patternBase[i]) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, base);
+    patternBase[i] = base;
   }
   return patterns[i];
+}
+
+void GlDevice::UploadPattern(SurfacePattern p, std::vector<uint8_t> texels, int level) {
+  const int i = static_cast<int>(p);
+  int size = kPatternSize;
+  if (p == SurfacePattern::Plain) {
+    texels.resize(4);
+    size = 1;
+  }
+  for (int l = 0; l < level && size > 1; ++l) {
+    texels = HalveSurfacePattern(texels, size);
+    size /= 2;
+  }
+  if (patterns[i]) glDeleteTextures(1, &patterns[i]);
+  glGenTextures(1, &patterns[i]);
+  glBindTexture(GL_TEXTURE_2D, patterns[i]);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  SetTextureParams(GL_LINEAR_MIPMAP_LINEAR, GL_REPEAT);
+  patternLevels[i] = level;
+  patternBase[i] = 0;
 }
 
 }  // namespace nl

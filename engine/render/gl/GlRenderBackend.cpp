@@ -17,13 +17,6 @@
 
 namespace nl {
 
-// A browser build has no threads: there each pattern is made when first uploaded.
-#ifdef __EMSCRIPTEN__
-constexpr auto kPatternLaunch = std::launch::deferred;
-#else
-constexpr auto kPatternLaunch = std::launch::async;
-#endif
-
 static_assert(sizeof(MeshVertex) == 48, "MeshVertex is uploaded as it is");
 static_assert(sizeof(Vertex2D) == 32, "Vertex2D is uploaded as it is");
 
@@ -68,12 +61,13 @@ void GlRenderBackend::RenderScene(const FramePlan& plan, RenderStats& stats) {
 
   d.screenW = plan.screenWidth;
   d.screenH = plan.screenHeight;
-  d.EnsureColorTarget(d.final, plan.screenWidth, plan.screenHeight, 0, true, true);
+  // Only the composite and the 2D overlays draw into the final image, neither with depth or stencil.
+  d.EnsureColorTarget(d.final, plan.screenWidth, plan.screenHeight, 0, false);
   int samples = std::min(plan.quality.msaaSamples, static_cast<int>(d.maxSamples));
-  if (samples > 0) d.EnsureColorTarget(d.sceneMsaa, plan.renderWidth, plan.renderHeight, samples, true, false);
+  if (samples > 0) d.EnsureColorTarget(d.sceneMsaa, plan.renderWidth, plan.renderHeight, samples, true);
   else if (d.sceneMsaa.fbo) DeleteTarget(d.sceneMsaa);
   // With multisampling the resolve target only receives the colour blit: no depth of its own.
-  d.EnsureColorTarget(d.sceneResolve, plan.renderWidth, plan.renderHeight, 0, samples == 0, false);
+  d.EnsureColorTarget(d.sceneResolve, plan.renderWidth, plan.renderHeight, 0, samples == 0);
 
   if (plan.shadow.enabled && !plan.views.empty()) d.ShadowPass(plan);
   for (const ViewPlan& v : plan.views) {
@@ -84,11 +78,7 @@ void GlRenderBackend::RenderScene(const FramePlan& plan, RenderStats& stats) {
     glBindFramebuffer(GL_FRAMEBUFFER, d.final.fbo);
     glViewport(0, 0, d.final.width, d.final.height);
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  } else {
-    // Overlays may use the final image's depth and stencil: start them clean.
-    glBindFramebuffer(GL_FRAMEBUFFER, d.final.fbo);
-    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
   }
   glBindVertexArray(0);
   glUseProgram(0);

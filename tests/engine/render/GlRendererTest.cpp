@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
 
 #include "RenderTestScene.h"
 #include "engine/render/Png.h"
@@ -304,6 +305,45 @@ TEST_P(GlRendererTest, TheScreenshotIsAPngOfTheFinalFrame) {
   EXPECT_GT(raw[1], 200);
   EXPECT_LT(raw[2], 10);
   std::remove(path.c_str());
+}
+
+// Texture detail: a pattern is uploaded only from the finest level drawn. Coming back to a detail
+// shows the same picture whichever way the texture got there (made on the CPU from the full pattern,
+// or the GPU's mip chain of a finer upload), and a finer detail than uploaded is made and shown.
+TEST_P(GlRendererTest, TextureDetailShowsTheSamePatternWhicheverDetailCameFirst) {
+  // Close above a wooden floor: each texel of the full pattern covers about two pixels.
+  Camera& cam = t->AddCamera({0, 1.25f, 0}, {90, 0, 0});
+  cam.backgroundColor = {0, 0, 0, 1};
+  t->AddSun({70, 20, 0}, 1.2f);
+  t->AddBox({0, 0.5f, 0}, "floor_wood", false, {3, 1, 3});
+  auto fineDetail = [](const Image& img) {  // how much neighbouring pixels differ
+    double sum = 0;
+    for (int y = 20; y < 160; ++y)
+      for (int x = 40; x < 280; ++x) sum += std::abs(Luma(img.At(x, y)) - Luma(img.At(x + 1, y)));
+    return sum;
+  };
+  auto maxDifference = [](const Image& a, const Image& b) {
+    int most = 0;
+    for (size_t i = 0; i < a.rgba.size(); ++i) most = std::max(most, std::abs(a.rgba[i] - b.rgba[i]));
+    return most;
+  };
+  t->renderer->SetQualityLevel(3);  // "Good": the finest level dropped
+  t->Frame();
+  Image coarse = Read();
+  t->renderer->SetQualityLevel(4);  // the full pattern: made again on a worker, drawn once ready
+  t->Frame();
+  Image fine = Read();
+  for (int i = 0; i < 200 && maxDifference(fine, coarse) == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    t->Frame();
+    fine = Read();
+  }
+  EXPECT_GT(fineDetail(fine), fineDetail(coarse) * 1.05);
+  t->renderer->SetQualityLevel(3);
+  t->Frame();
+  Image again = Read();
+  EXPECT_LE(maxDifference(again, coarse), 3) << "the CPU's halving and the GPU's mip level agree";
+  EXPECT_GT(maxDifference(again, fine), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, GlRendererTest, ::testing::Values(false, true),
