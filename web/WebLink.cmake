@@ -14,6 +14,8 @@ target_link_options(nightlatch PRIVATE
   # The game draws with WebGL2's own features only: enabling every extension the browser offers, as
   # a GLES context would have them, costs about 60 ms of the start under SwiftShader.
   -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
+  # Numbers are read by the exact short path first (app/WebNumbers.cpp).
+  -Wl,--wrap=strtod
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${NL_WEB_FONT_DIR}/NotoSansCJK-Regular.otf@${noto}/NotoSansCJK-Regular.ttc"
   "SHELL:--preload-file ${NL_WEB_FONT_DIR}/NotoSansCJK-Bold.otf@${noto}/NotoSansCJK-Bold.ttc")

@@ -18,19 +18,10 @@ export function serve(root, port = 0) {
     const file = rel && path.resolve(root, '.' + (rel.endsWith('/') ? rel + 'index.html' : rel));
     // Nothing outside the site folder is served.
     if (!file || (file !== root && !file.startsWith(root + path.sep))) { res.writeHead(404); res.end(); return; }
-    fs.stat(file, (serr, st) => {
-      if (serr || !st.isFile()) { res.writeHead(404); res.end('not found'); return; }
-      // Kept by the browser but asked about at every load (a rebuilt file is fetched at once): a kept
-      // wasm file is what lets the browser keep its compiled code between loads too.
-      const tag = `"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}"`;
-      const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache',
-                        ETag: tag, 'Last-Modified': st.mtime.toUTCString() };
-      if (req.headers['if-none-match'] === tag) { res.writeHead(304, headers); res.end(); return; }
-      fs.readFile(file, (err, data) => {
-        if (err) { res.writeHead(404); res.end('not found'); return; }
-        res.writeHead(200, headers);
-        res.end(data);
-      });
+    fs.readFile(file, (err, data) => {
+      if (err) { res.writeHead(404); res.end('not found'); return; }
+      res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
+      res.end(data);
     });
   });
   return new Promise((resolve) => server.listen(port, '127.0.0.1', () => resolve(server)));

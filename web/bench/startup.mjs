@@ -91,6 +91,11 @@ games.forEach((game, k) => {
     const s = game.map((g) => g[n]).filter((t) => t !== undefined);
     if (s.length) console.log(`game ${n}: ${s.map((t) => t.toFixed(0)).join('/')} ms (median ${median(s).toFixed(0)}, x${(median(s) / median(bare)).toFixed(2)})`);
   }
+  // Each step on its own (a load's moments minus the one before): steady where the moments drift.
+  for (let j = 1; j < names.length; ++j) {
+    const d = game.filter((g) => g[names[j]] !== undefined && g[names[j - 1]] !== undefined).map((g) => g[names[j]] - g[names[j - 1]]);
+    if (d.length) console.log(`  ${names[j - 1]} to ${names[j]}: ${d.map((t) => t.toFixed(0)).join('/')} ms (median ${median(d).toFixed(0)})`);
+  }
 });
 
 if (profileFile) {
