@@ -47,6 +47,10 @@ class RenderOverlay {
  public:
   virtual ~RenderOverlay() = default;
   virtual void DrawOverlay(Renderer& renderer, const OverlayViewport& viewport) = 0;
+  // Whether this pass will paint every pixel of the screen opaquely this frame (a fade at full black):
+  // the 3D picture beneath could not be seen, and the renderer does not draw it. Asked before the 3D
+  // pass of the frame, with the viewport the pass will draw in.
+  virtual bool CoversScreen(const OverlayViewport& viewport) { return false; }
 };
 
 enum class RenderBackendKind { Auto, Gl, Null };
@@ -174,6 +178,7 @@ class Renderer : public Subsystem {
   // any of those lists changes.
   std::vector<KeptItem> unbatched_;
   bool planPending_ = false;
+  bool viewsCovered_ = false;  // an overlay hides the whole 3D picture this frame
   bool unbatchedStale_ = true;
   std::vector<Light*> lights_;
   std::vector<ParticleEffect*> particles_;

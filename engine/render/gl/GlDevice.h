@@ -59,8 +59,12 @@ struct GlDevice {
   RenderStats* stats = nullptr;
 
   bool Init(std::string& error);
+  // The overlay's program is linked with the device; the 3D picture's at the first frame that draws a
+  // view (a first frame under an opaque fade draws none), once: a failure is reported and the 3D
+  // picture stays black while the overlays still draw.
   bool LinkPrograms(std::string& error);
-  void BindSamplerUnits();
+  bool EnsureScenePrograms();
+  bool sceneProgramsLinked = false, sceneProgramsFailed = false;
   void CreateFixedObjects();
   void CreateStreamArrays();
   void Release();

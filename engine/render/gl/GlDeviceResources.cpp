@@ -23,7 +23,6 @@ bool GlDevice::Init(std::string& error) {
   }
   programCache.Open(shaderCacheDir);
   if (!LinkPrograms(error)) return false;
-  BindSamplerUnits();
   CreateFixedObjects();
   CreateStreamArrays();
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -38,16 +37,27 @@ bool GlDevice::Init(std::string& error) {
 }
 
 bool GlDevice::LinkPrograms(std::string& error) {
-  return programCache.Link(lit, glsl::kLitVertex, glsl::kLitFragment, gles, "lit", error) &&
-         programCache.Link(depth, glsl::kDepthVertex, glsl::kDepthFragment, gles, "depth", error) &&
-         programCache.Link(particle, glsl::kParticleVertex, glsl::kParticleFragment, gles, "particle", error) &&
-         programCache.Link(bright, glsl::kFullscreenVertex, glsl::kBrightFragment, gles, "bright", error) &&
-         programCache.Link(blur, glsl::kFullscreenVertex, glsl::kBlurFragment, gles, "blur", error) &&
-         programCache.Link(composite, glsl::kFullscreenVertex, glsl::kCompositeFragment, gles, "composite", error) &&
-         programCache.Link(overlay, glsl::kOverlayVertex, glsl::kOverlayFragment, gles, "overlay", error);
+  if (!programCache.Link(overlay, glsl::kOverlayVertex, glsl::kOverlayFragment, gles, "overlay", error)) return false;
+  glUseProgram(overlay.id);
+  glUniform1i(overlay.Loc("uTexture"), 0);
+  glUseProgram(0);
+  return true;
 }
 
-void GlDevice::BindSamplerUnits() {
+bool GlDevice::EnsureScenePrograms() {
+  if (sceneProgramsLinked) return true;
+  if (sceneProgramsFailed) return false;
+  std::string error;
+  if (!(programCache.Link(lit, glsl::kLitVertex, glsl::kLitFragment, gles, "lit", error) &&
+        programCache.Link(depth, glsl::kDepthVertex, glsl::kDepthFragment, gles, "depth", error) &&
+        programCache.Link(particle, glsl::kParticleVertex, glsl::kParticleFragment, gles, "particle", error) &&
+        programCache.Link(bright, glsl::kFullscreenVertex, glsl::kBrightFragment, gles, "bright", error) &&
+        programCache.Link(blur, glsl::kFullscreenVertex, glsl::kBlurFragment, gles, "blur", error) &&
+        programCache.Link(composite, glsl::kFullscreenVertex, glsl::kCompositeFragment, gles, "composite", error))) {
+    std::fprintf(stderr, "nightlatch: cannot draw the 3D picture: %s\n", error.c_str());
+    sceneProgramsFailed = true;
+    return false;
+  }
   glUseProgram(lit.id);
   glUniform1i(lit.Loc("uPattern"), 0);
   glUniform1i(lit.Loc("uShadowMap"), 1);
@@ -58,9 +68,9 @@ void GlDevice::BindSamplerUnits() {
     glUseProgram(p->id);
     glUniform1i(p->Loc("uSource"), 0);
   }
-  glUseProgram(overlay.id);
-  glUniform1i(overlay.Loc("uTexture"), 0);
   glUseProgram(0);
+  sceneProgramsLinked = true;
+  return true;
 }
 
 // The empty vertex array of fullscreen passes, the white texture and the shadow map used without shadows.

@@ -64,17 +64,21 @@ void GlRenderBackend::RenderScene(const FramePlan& plan, RenderStats& stats) {
   // Only the composite and the 2D overlays draw into the final image, neither with depth or stencil.
   d.EnsureColorTarget(d.final, plan.screenWidth, plan.screenHeight, 0, false);
   int samples = std::min(plan.quality.msaaSamples, static_cast<int>(d.maxSamples));
-  if (samples > 0) d.EnsureColorTarget(d.sceneMsaa, plan.renderWidth, plan.renderHeight, samples, true);
-  else if (d.sceneMsaa.fbo) DeleteTarget(d.sceneMsaa);
-  // With multisampling the resolve target only receives the colour blit: no depth of its own.
-  d.EnsureColorTarget(d.sceneResolve, plan.renderWidth, plan.renderHeight, 0, samples == 0);
-
-  if (plan.shadow.enabled && !plan.views.empty()) d.ShadowPass(plan);
-  for (const ViewPlan& v : plan.views) {
-    ++stats.views;
-    d.View(plan, v);
+  const bool views = !plan.views.empty() && d.EnsureScenePrograms();
+  if (views) {  // no view, no 3D picture: the scene's programs and targets wait until one is drawn
+    if (samples > 0) d.EnsureColorTarget(d.sceneMsaa, plan.renderWidth, plan.renderHeight, samples, true);
+    else if (d.sceneMsaa.fbo) DeleteTarget(d.sceneMsaa);
+    // With multisampling the resolve target only receives the colour blit: no depth of its own.
+    d.EnsureColorTarget(d.sceneResolve, plan.renderWidth, plan.renderHeight, 0, samples == 0);
   }
-  if (plan.views.empty()) {
+
+  if (views) {
+    if (plan.shadow.enabled) d.ShadowPass(plan);
+    for (const ViewPlan& v : plan.views) {
+      ++stats.views;
+      d.View(plan, v);
+    }
+  } else {
     glBindFramebuffer(GL_FRAMEBUFFER, d.final.fbo);
     glViewport(0, 0, d.final.width, d.final.height);
     glClearColor(0, 0, 0, 1);
