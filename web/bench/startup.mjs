@@ -5,8 +5,11 @@
 // whose load changes over the run weighs on them alike.
 // With --profile FILE it then loads the game once more under the CPU profiler and writes the profile
 // (open it in Chromium's DevTools) and prints the functions that took the most time: link the game with
-// --profiling-funcs to see their names.
+// --profiling-funcs to see their names. With --trace FILE it loads it once more under Chromium's tracing
+// and prints what the page's main thread spent compiling wasm functions at their first call (the
+// browser compiles each one then, on that thread) beside the wasm instantiation.
 //   node web/bench/startup.mjs SITE_DIR [SITE_DIR...] [--runs N] [--profile FILE.cpuprofile] [--top N]
+//                              [--trace FILE.json]
 import fs from 'node:fs';
 import { chromium } from 'playwright-core';
 import { serve } from '../serve.mjs';
@@ -20,6 +23,7 @@ if (!sites.length || sites.some((s) => !fs.existsSync(`${s}/index.html`))) {
 }
 const runs = Number(opt('--runs', 3));
 const profileFile = opt('--profile', '');
+const traceFile = opt('--trace', '');
 const top = Number(opt('--top', 40));
 const STORED = {
   int: { orvik_firstTime: 1, orvik_QualityTested: 1, orvik_qsLevel: 1, orvik_qsLevelMax: 5, orvik_SoundEnabled: 1,
@@ -126,6 +130,31 @@ if (profileFile) {
   };
   show(self, 'self time');
   show(total, 'total time');
+}
+if (traceFile) {
+  const tab = await context.newPage();
+  await browser.startTracing(tab, { path: traceFile, categories: ['devtools.timeline', 'v8', 'v8.wasm', 'loading', 'blink.user_timing'] });
+  await tab.goto(`${origins[0]}/index.html`);
+  await tab.waitForFunction(() => window.nlMarks && window.nlMarks['first menu frame'] !== undefined, null, { timeout: 600000 });
+  const times = await tab.evaluate(() => window.nlMarks);
+  await browser.stopTracing();
+  await tab.close();
+  const trace = JSON.parse(fs.readFileSync(traceFile, 'utf8'));
+  const events = trace.traceEvents || trace;
+  const threads = new Map();
+  for (const e of events) if (e.ph === 'M' && e.name === 'thread_name') threads.set(`${e.pid}:${e.tid}`, e.args.name);
+  const nav = events.find((e) => e.name === 'navigationStart');
+  const end = nav.ts + times['first menu frame'] * 1000;
+  const sum = (name, onMain) => {
+    let ms = 0, n = 0;
+    for (const e of events)
+      if (e.name === name && e.ph === 'X' && e.pid === nav.pid && e.ts >= nav.ts && e.ts <= end &&
+          (threads.get(`${e.pid}:${e.tid}`) === 'CrRendererMain') === onMain) { ms += e.dur / 1000; ++n; }
+    return `${ms.toFixed(0)} ms (${n})`;
+  };
+  console.log(`traced load: first menu frame ${times['first menu frame'].toFixed(0)} ms; until then on the page's main ` +
+              `thread: wasm functions compiled at their first call ${sum('wasm.CompileLazy', true)}, instantiation ` +
+              `${sum('wasm.SyncInstantiate', true)}; optimised recompiles on workers ${sum('wasm.ExecuteCompilationUnits', false)}`);
 }
 if (errors.length) console.log('console errors:', errors.slice(0, 5).join(' | '));
 await browser.close();
