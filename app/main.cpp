@@ -200,6 +200,8 @@ int main(int argc, char** argv) {
   options.registerGame = nl::game::RegisterGameComponents;
   options.storedKeys = nl::game::StoredPrefsKeys();
   options.loadingCard = kLoadingCard;
+  // Pictures are read back only when asked for; otherwise the window takes the picture directly.
+  options.readableFrames = !args.screenshot.empty() || !args.autoplay.shots.empty();
 #ifdef __EMSCRIPTEN__
   // The page mounts IndexedDB here. The runtime lives on the heap: the browser's loop outlives main.
   // Only the window and its card are made here; the loop builds the rest once the page has shown it.

@@ -63,6 +63,10 @@ struct RenderOptions {
   float staticCellSize = 16.0f;    // metres: static batches are split on this grid so culling still helps
   float staticShadowCellSize = 16.0f;  // metres: the grid of the static shadow casters' batches
   std::string shaderCacheDir;      // GL programs kept here between launches (empty: compiled every launch)
+  // Frames kept readable (ReadFrame, screenshots): drawn into an image of their own, then copied to the
+  // window. Without, a window whose pixels are the screen's gets the picture directly: one full-screen
+  // copy less a frame, and the image's memory.
+  bool readableFrames = true;
 };
 
 class Renderer : public Subsystem {

@@ -223,8 +223,8 @@ void GlDevice::Post(const FramePlan& plan, const ViewPlan& v) {
       DrawFullscreen(stats->postDrawCalls);
     }
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, final.fbo);
-  glViewport(0, 0, final.width, final.height);
+  glBindFramebuffer(GL_FRAMEBUFFER, Output());
+  glViewport(0, 0, screenW, screenH);
   glUseProgram(composite.id);
   glUniform1f(composite.Loc("uBloomIntensity"), bloom ? std::max(0.0f, v.bloomIntensity) : 0.0f);
   glActiveTexture(GL_TEXTURE1);

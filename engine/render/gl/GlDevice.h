@@ -55,6 +55,9 @@ struct GlDevice {
   uint64_t frame = 0;
   GLint maxSamples = 0;
   int screenW = 1, screenH = 1;
+  bool readableFrames = true;
+  bool direct = false;  // this frame's picture goes straight to the window: no final image
+  GLuint Output() const { return direct ? 0 : final.fbo; }
   bool haveFrame = false;
   RenderStats* stats = nullptr;
 
