@@ -36,7 +36,6 @@ document.getElementById('fullscreen').addEventListener('click', async () => {
   canvas.focus();
 });
 
-
 let syncing = false, again = false;
 function syncPrefs() {
   if (syncing) { again = true; return; }
