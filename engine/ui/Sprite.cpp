@@ -105,17 +105,26 @@ Sdf Gear() {
 struct Entry {
   SpriteInfo info;
   std::function<float(Vec2, float)> coverage;  // (point, pixels per unit) -> 0..1
+  Sdf shape;  // the distance the coverage is made from; empty for soft sprites (glows, gradients)
 };
 
-std::function<float(Vec2, float)> Shape(Sdf s) {
-  return [s](Vec2 p, float px) { return Clamp01(0.5f - s(p) * px); };
+struct Shaped {
+  std::function<float(Vec2, float)> coverage;
+  Sdf shape;
+};
+
+// Every shape here moves no faster than the point does (a distance, or unions, cuts and turns of
+// distances), so a block of pixels far from its edge lies wholly inside or outside it.
+Shaped Shape(Sdf s) {
+  return {[s](Vec2 p, float px) { return Clamp01(0.5f - s(p) * px); }, s};
 }
+Shaped Soft(std::function<float(Vec2, float)> f) { return {std::move(f), {}}; }
 
 const std::vector<Entry>& Entries() {
   static const std::vector<Entry> entries = [] {
     std::vector<Entry> e;
-    auto add = [&](const char* name, int size, float border, const char* what, std::function<float(Vec2, float)> f) {
-      e.push_back({{name, size, border, what}, std::move(f)});
+    auto add = [&](const char* name, int size, float border, const char* what, Shaped f) {
+      e.push_back({{name, size, border, what}, std::move(f.coverage), std::move(f.shape)});
     };
     add("rounded", 64, 24, "panel with rounded corners (sliced)", Shape(Box({0.5f, 0.5f}, {0.5f, 0.5f}, 0.3f)));
     add("roundedOutline", 64, 24, "outline of a rounded panel (sliced)",
@@ -123,11 +132,12 @@ const std::vector<Entry>& Entries() {
     add("pill", 64, 32, "capsule with round ends (sliced)", Shape(Circle({0.5f, 0.5f}, 0.5f)));
     add("circle", 128, 0, "filled circle", Shape(Circle({0.5f, 0.5f}, 0.49f)));
     add("ring", 128, 0, "circle outline", Shape(Ring({0.5f, 0.5f}, 0.44f, 0.08f)));
-    add("softCircle", 128, 0, "circle fading out to its edge (glows, the pad knob)", [](Vec2 p, float) {
+    add("softCircle", 128, 0, "circle fading out to its edge (glows, the pad knob)", Soft([](Vec2 p, float) {
       float d = Len(p - Vec2{0.5f, 0.5f}) / 0.5f;
       return Clamp01(1.0f - d * d);
-    });
-    add("gradient", 64, 0, "vertical gradient, opaque at the bottom", [](Vec2 p, float) { return Clamp01(1.0f - p.y); });
+    }));
+    add("gradient", 64, 0, "vertical gradient, opaque at the bottom",
+        Soft([](Vec2 p, float) { return Clamp01(1.0f - p.y); }));
     add("iconPlay", 128, 0, "play triangle", Shape(Polygon({{0.32f, 0.2f}, {0.82f, 0.5f}, {0.32f, 0.8f}})));
     add("iconPause", 128, 0, "pause bars",
         Shape(Union({Box({0.36f, 0.5f}, {0.08f, 0.28f}, 0.03f), Box({0.64f, 0.5f}, {0.08f, 0.28f}, 0.03f)})));
@@ -227,7 +237,7 @@ const SpriteInfo* FindSprite(const std::string& name) {
   return nullptr;
 }
 
-SpriteBitmap RasterizeSprite(const std::string& name) {
+SpriteBitmap RasterizeSprite(const std::string& name, bool skipFlatBlocks) {
   SpriteBitmap bm;
   if (name.empty()) {
     bm.width = bm.height = 1;
@@ -242,12 +252,31 @@ SpriteBitmap RasterizeSprite(const std::string& name) {
   bm.width = bm.height = n;
   bm.alpha.resize(static_cast<size_t>(n) * static_cast<size_t>(n));
   float px = static_cast<float>(n);
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      Vec2 p{(static_cast<float>(x) + 0.5f) / px, (static_cast<float>(y) + 0.5f) / px};
-      float c = entry->coverage(p, px);
-      bm.alpha[static_cast<size_t>(y) * static_cast<size_t>(n) + static_cast<size_t>(x)] =
-          static_cast<uint8_t>(std::lround(c * 255.0f));
+  auto texel = [&](int x, int y) {
+    Vec2 p{(static_cast<float>(x) + 0.5f) / px, (static_cast<float>(y) + 0.5f) / px};
+    float c = entry->coverage(p, px);
+    bm.alpha[static_cast<size_t>(y) * static_cast<size_t>(n) + static_cast<size_t>(x)] =
+        static_cast<uint8_t>(std::lround(c * 255.0f));
+  };
+  // Blocks of 4 x 4 pixels whose centre lies further from the edge than the block reaches (plus the
+  // edge's pixel of antialiasing and a margin for rounding) are wholly clear or solid: most of an icon.
+  constexpr int kBlock = 4;
+  const float reach = 0.5f + std::sqrt(2.0f) * (kBlock - 1) * 0.5f + 0.05f;  // pixels
+  for (int by = 0; by < n; by += kBlock)
+    for (int bx = 0; bx < n; bx += kBlock) {
+      const int x1 = std::min(n, bx + kBlock), y1 = std::min(n, by + kBlock);
+      if (skipFlatBlocks && entry->shape && x1 - bx == kBlock && y1 - by == kBlock) {
+        Vec2 centre{(static_cast<float>(bx) + kBlock * 0.5f) / px, (static_cast<float>(by) + kBlock * 0.5f) / px};
+        float d = entry->shape(centre) * px;
+        if (d > reach || d < -reach) {
+          const uint8_t a = d > 0 ? 0 : 255;
+          for (int y = by; y < y1; ++y)
+            std::fill_n(bm.alpha.begin() + static_cast<long>(y) * n + bx, kBlock, a);
+          continue;
+        }
+      }
+      for (int y = by; y < y1; ++y)
+        for (int x = bx; x < x1; ++x) texel(x, y);
     }
   return bm;
 }

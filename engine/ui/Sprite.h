@@ -35,8 +35,9 @@ struct SpriteBitmap {
   std::vector<uint8_t> alpha;
   uint8_t At(int x, int y) const { return alpha[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
 };
-// Draws a built-in sprite (empty bitmap for an unknown name; 1x1 opaque for "").
-SpriteBitmap RasterizeSprite(const std::string& name);
+// Draws a built-in sprite (empty bitmap for an unknown name; 1x1 opaque for ""). Without
+// `skipFlatBlocks` every pixel is worked out on its own (the same bitmap, slower: for tests).
+SpriteBitmap RasterizeSprite(const std::string& name, bool skipFlatBlocks = true);
 
 template <>
 struct FieldTraits<Sprite> {

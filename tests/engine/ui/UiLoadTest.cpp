@@ -23,6 +23,14 @@ TEST(SpriteTest, EveryBuiltInSpriteDrawsAShapeAndShapesLookRight) {
   EXPECT_EQ(RasterizeSprite("nothing").width, 0);
 }
 
+// Blocks far from a shape's edge are filled without working out their pixels: the bitmap is the one
+// every pixel worked out gives, for every sprite (a shape whose distance ran faster than the point
+// would show here).
+TEST(SpriteTest, SkippingClearAndSolidBlocksDrawsTheSameBitmaps) {
+  for (const SpriteInfo& info : BuiltInSprites())
+    EXPECT_EQ(RasterizeSprite(info.name).alpha, RasterizeSprite(info.name, false).alpha) << info.name;
+}
+
 class UiLoadTest : public UiFixture {};
 
 TEST_F(UiLoadTest, MistakesInWidgetFieldsNameTheFieldAndWhatWasExpected) {
