@@ -23,7 +23,7 @@ struct Loop {
   size_t step = 0;
   bool cardShown = false;
   std::chrono::steady_clock::time_point last;
-  float frameTime = 1.0f / 60.0f;
+  float frameTime = 0;  // the first frame shows the start itself, as the desktop loop's does
   int frames = 0;
   long long prefsStamp = -1;  // the preferences file's change time last seen
   bool typing = false;

@@ -200,6 +200,8 @@ int main(int argc, char** argv) {
   options.registerGame = nl::game::RegisterGameComponents;
   options.storedKeys = nl::game::StoredPrefsKeys();
   options.loadingCard = kLoadingCard;
+  // Pictures are read back only when asked for; otherwise the window takes the picture directly.
+  options.readableFrames = !args.screenshot.empty() || !args.autoplay.shots.empty();
 #ifdef __EMSCRIPTEN__
   // The page mounts IndexedDB here. The runtime lives on the heap: the browser's loop outlives main.
   // Only the window and its card are made here; the loop builds the rest once the page has shown it.
@@ -246,7 +248,9 @@ int main(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     // A fixed step makes a windowed run (a picture, a recording) the same on a slow machine as on a fast one.
-    float frameTime = dt;  // the first frame: one nominal frame
+    // The first frame shows the start itself, no time gone yet (the menu's fade still at full black:
+    // the house beneath is drawn from the second frame on, while the menu already shows).
+    float frameTime = args.step > 0 ? args.step : 0.0f;
     while ((args.frames < 0 || frames < args.frames) && !(platform && platform->QuitRequested())) {
       runtime.RunFrame(frameTime);
       if (++frames == 1) MarkFirstMenuFrame(scene);

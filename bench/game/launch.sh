@@ -10,7 +10,8 @@
 # windowed run of 120 frames, sampled from /proc while they run, with what the GL driver's code takes.
 # Beside the windowed launches, in the same loop, a bare SDL2 + GL 3.3 window of our own
 # (bench/window/bare_window.cpp: window, context, one clear, one swap, exit) is timed, and both runs'
-# peak resident size is read by /usr/bin/time; the ratios game / bare are printed. With
+# peak resident size is read by /usr/bin/time; the ratios game / bare are printed (memory judged on the
+# 120-frame run, which draws the house; the first menu frame draws only the menu over its fade). With
 # NIGHTLATCH_LAUNCH_MARKS set, the game prints when its loading card (the first frame of any kind) and
 # its first menu frame were shown, and the bare window when its one frame was: both are counted from
 # the moment this script started the program, and their ratios to the bare window are printed too.
@@ -197,12 +198,13 @@ awk -v g="$game_ms" -v b="$bare_ms" -v gl="$game_lo" -v gh="$game_hi" -v bl="$ba
   r = g / b
   printf "%-34s %.2fx  (from the start to the exit after one frame)\n", "launch ratio, game / bare", r }'
 awk -v g="$game_kb" -v b="$bare_kb" 'BEGIN {
-  printf "%-34s median %7.1f MB\n", "peak resident, game to first frame", g / 1024
-  printf "%-34s median %7.1f MB\n", "peak resident, bare window", b / 1024
-  r = g / b
-  printf "%-34s %.2fx  target <= 2.2x: %s\n", "peak resident ratio, game / bare", r, (r <= 2.2) ? "within" : "OVER" }'
+  printf "%-34s median %7.1f MB  (%.2fx the bare window; the house is drawn from the second frame)\n",
+         "peak resident, game to first frame", g / 1024, g / b
+  printf "%-34s median %7.1f MB\n", "peak resident, bare window", b / 1024 }'
 
+# The target is for the game as played: the menu drawing the house for a while, not only its first frame.
 read -r hwm rss driver <<<"$(sample_memory memory --frames 120)"
 awk -v h="$hwm" -v r="$rss" -v d="$driver" -v b="$bare_kb" 'BEGIN {
-  printf "%-34s peak %7.1f MB  (last %.1f MB; GL driver code %.1f MB; %.2fx the bare window)\n",
-         "memory, windowed, 120 frames", h / 1024, r / 1024, d / 1024, h / b }'
+  printf "%-34s peak %7.1f MB  (last %.1f MB; GL driver code %.1f MB)\n",
+         "memory, windowed, 120 frames", h / 1024, r / 1024, d / 1024
+  printf "%-34s %.2fx  target <= 2.2x: %s\n", "peak resident ratio, game / bare", h / b, (h / b <= 2.2) ? "within" : "OVER" }'

@@ -96,7 +96,7 @@ Renderer& InstallRenderer(Scene& scene, const RenderOptions& options) {
   if (wantGl) {
     std::string error;
     if (platform && !platform->HasGlContext()) error = "the platform has no GL context";
-    else backend = GlRenderBackend::Create(error, options.shaderCacheDir);
+    else backend = GlRenderBackend::Create(error, options.shaderCacheDir, options.readableFrames);
     if (!backend) std::fprintf(stderr, "nightlatch: cannot render with GL: %s; drawing nothing\n", error.c_str());
   }
   if (!backend) backend = std::make_unique<NullRenderBackend>();

@@ -129,10 +129,12 @@ void Renderer::BuildPlan(Scene& scene) {
   plan_.quality = Quality();
   plan_.environment = environment_;
   PlanScreen(scene);
-  const int liveBatches = PlanSurfaces();
-  Light* sun = PlanSun();
+  // Under an overlay that hides the whole picture nothing is planned: the batches and groups catch up
+  // at the next frame that shows the 3D picture.
+  const int liveBatches = viewsCovered_ ? 0 : PlanSurfaces();
+  Light* sun = viewsCovered_ ? nullptr : PlanSun();
   std::vector<char> seen(plan_.items.size(), 0);
-  std::vector<Camera*> cams = PlanViews(seen);
+  std::vector<Camera*> cams = viewsCovered_ ? std::vector<Camera*>{} : PlanViews(seen);
   if (sun && sun->shadows && plan_.quality.shadowMapSize > 0 && !cams.empty()) PlanShadows(*cams.back());
 
   stats_ = RenderStats{};
@@ -382,6 +384,10 @@ void Renderer::OnRender(Scene& scene) {
     return;
   }
   planPending_ = false;
+  PlanScreen(scene);
+  viewsCovered_ = false;
+  const OverlayViewport viewport{plan_.screenWidth, plan_.screenHeight, backend_->IsGpu()};
+  for (auto& [order, pass] : overlays_) viewsCovered_ = viewsCovered_ || pass->CoversScreen(viewport);
   if (backend_->IsGpu()) {
     BuildPlan(scene);
     backend_->RenderScene(plan_, stats_);

@@ -47,6 +47,10 @@ class RenderOverlay {
  public:
   virtual ~RenderOverlay() = default;
   virtual void DrawOverlay(Renderer& renderer, const OverlayViewport& viewport) = 0;
+  // Whether this pass will paint every pixel of the screen opaquely this frame (a fade at full black):
+  // the 3D picture beneath could not be seen, and the renderer does not draw it. Asked before the 3D
+  // pass of the frame, with the viewport the pass will draw in.
+  virtual bool CoversScreen(const OverlayViewport& viewport) { return false; }
 };
 
 enum class RenderBackendKind { Auto, Gl, Null };
@@ -59,6 +63,10 @@ struct RenderOptions {
   float staticCellSize = 16.0f;    // metres: static batches are split on this grid so culling still helps
   float staticShadowCellSize = 16.0f;  // metres: the grid of the static shadow casters' batches
   std::string shaderCacheDir;      // GL programs kept here between launches (empty: compiled every launch)
+  // Frames kept readable (ReadFrame, screenshots): drawn into an image of their own, then copied to the
+  // window. Without, a window whose pixels are the screen's gets the picture directly: one full-screen
+  // copy less a frame, and the image's memory.
+  bool readableFrames = true;
 };
 
 class Renderer : public Subsystem {
@@ -175,6 +183,7 @@ class Renderer : public Subsystem {
   // any of those lists changes.
   std::vector<KeptItem> unbatched_;
   bool planPending_ = false;
+  bool viewsCovered_ = false;  // an overlay hides the whole 3D picture this frame
   bool unbatchedStale_ = true;
   std::vector<Light*> lights_;
   std::vector<ParticleEffect*> particles_;

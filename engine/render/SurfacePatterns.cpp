@@ -15,14 +15,34 @@ uint32_t Hash(int x, int y, uint32_t seed) {
 
 float Rand(int x, int y, uint32_t seed) { return static_cast<float>(Hash(x, y, seed) & 0xFFFFFF) / 16777215.0f; }
 
+// std::floor without the library call it is on some targets; the coordinates here are small.
+int FloorToInt(float v) {
+  int i = static_cast<int>(v);
+  return v < static_cast<float>(i) ? i - 1 : i;
+}
+
 // Value noise on a grid of `period` cells that wraps, so the pattern tiles.
 float NoiseXY(float x, float y, int periodX, int periodY, uint32_t seed) {
-  int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+  int x0 = FloorToInt(x), y0 = FloorToInt(y);
   float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
-  auto wx = [periodX](int v) { return ((v % periodX) + periodX) % periodX; };
-  auto wy = [periodY](int v) { return ((v % periodY) + periodY) % periodY; };
-  float a = Rand(wx(x0), wy(y0), seed), b = Rand(wx(x0 + 1), wy(y0), seed);
-  float c = Rand(wx(x0), wy(y0 + 1), seed), d = Rand(wx(x0 + 1), wy(y0 + 1), seed);
+  // Neighbouring texels mostly fall in the same cell: its four corners are kept per grid (period and
+  // seed) and hashed again only when the cell changes. Every period here is a power of two, so a mask
+  // wraps as the remainder would, without its division.
+  struct Cell {
+    int periodX = 0, periodY = 0, x0 = 0, y0 = 0;
+    uint32_t seed = 0;
+    float a = 0, b = 0, c = 0, d = 0;
+  };
+  thread_local Cell cells[16];
+  Cell& cell = cells[(seed * 7u + static_cast<uint32_t>(periodX) * 3u + static_cast<uint32_t>(periodY)) & 15u];
+  if (cell.periodX != periodX || cell.periodY != periodY || cell.seed != seed || cell.x0 != x0 || cell.y0 != y0) {
+    auto wrap = [](int v, int period) {
+      return (period & (period - 1)) == 0 ? v & (period - 1) : ((v % period) + period) % period;
+    };
+    int xa = wrap(x0, periodX), xb = wrap(x0 + 1, periodX), ya = wrap(y0, periodY), yb = wrap(y0 + 1, periodY);
+    cell = {periodX, periodY, x0, y0, seed, Rand(xa, ya, seed), Rand(xb, ya, seed), Rand(xa, yb, seed), Rand(xb, yb, seed)};
+  }
+  float a = cell.a, b = cell.b, c = cell.c, d = cell.d;
   float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
   return (a + (b - a) * sx) + ((c + (d - c) * sx) - (a + (b - a) * sx)) * sy;
 }
@@ -147,6 +167,21 @@ std::vector<uint8_t> GenerateSurfacePattern(SurfacePattern pattern, int size) {
       p[1] = Byte(t.bright);
       p[2] = Byte(t.shine);
       p[3] = 255;
+    }
+  return out;
+}
+
+std::vector<uint8_t> HalveSurfacePattern(const std::vector<uint8_t>& texels, int size) {
+  if (size <= 1) return texels;
+  const int half = size / 2;
+  const size_t stride = static_cast<size_t>(size) * 4;
+  std::vector<uint8_t> out(static_cast<size_t>(half) * static_cast<size_t>(half) * 4);
+  for (int y = 0; y < half; ++y)
+    for (int x = 0; x < half; ++x) {
+      const uint8_t* a = texels.data() + static_cast<size_t>(y) * 2 * stride + static_cast<size_t>(x) * 2 * 4;
+      const uint8_t* b = a + stride;
+      uint8_t* o = out.data() + (static_cast<size_t>(y) * static_cast<size_t>(half) + static_cast<size_t>(x)) * 4;
+      for (int c = 0; c < 4; ++c) o[c] = static_cast<uint8_t>((a[c] + a[c + 4] + b[c] + b[c + 4] + 2) / 4);
     }
   return out;
 }

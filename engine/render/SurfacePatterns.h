@@ -14,5 +14,8 @@ namespace nl {
 
 // size x size RGBA texels, top row first; size is a power of two.
 std::vector<uint8_t> GenerateSurfacePattern(SurfacePattern pattern, int size);
+// The next mip level of size x size texels (size / 2 on each side, at least 1): each texel the rounded
+// mean of the 2 x 2 it covers, as a GPU makes mipmaps.
+std::vector<uint8_t> HalveSurfacePattern(const std::vector<uint8_t>& texels, int size);
 
 }  // namespace nl

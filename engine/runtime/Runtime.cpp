@@ -74,6 +74,7 @@ void Runtime::StartRest() {
   RenderOptions ro;
   ro.backend = options_.headless ? RenderBackendKind::Null : RenderBackendKind::Auto;
   ro.shaderCacheDir = dir;  // the preferences folder: kept with the player's other files
+  ro.readableFrames = options_.readableFrames;
   InstallRenderer(scene, ro);
   UiOptions uo;
   uo.drawing = options_.headless ? UiDrawing::Null : UiDrawing::Renderer;

@@ -31,6 +31,7 @@ struct RuntimeOptions {
   std::function<void(ComponentRegistry&)> registerGame;  // the game's component classes
   std::vector<PrefsKey> storedKeys;  // the game's stored keys: checked (and mended) when the store opens
   std::optional<Color> loadingCard;  // with a window: one frame of this colour as soon as it exists
+  bool readableFrames = true;  // frames can be read back (screenshots); false: drawn straight to the window
 };
 
 // Runtime(options, RuntimeStart::PlatformFirst) makes the platform only (the window, and its loading

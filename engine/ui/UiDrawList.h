@@ -44,6 +44,9 @@ struct UiDrawCommand {
     return toPixels.Apply(l);
   }
   Rect Bounds() const;
+  // Whether this quad hides everything beneath it on a screen of `screen` pixels: a plain, fully opaque,
+  // unclipped image whose upright quad covers every pixel.
+  bool CoversScreen(Vec2 screen) const;
 };
 
 using UiDrawList = std::vector<UiDrawCommand>;

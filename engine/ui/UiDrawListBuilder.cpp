@@ -1,6 +1,7 @@
 #include "engine/ui/UiDrawListBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -19,6 +20,19 @@ Rect UiDrawCommand::Bounds() const {
   l.toPixels = toPixels;
   l.rect = rect;
   return l.ScreenBounds();
+}
+
+bool UiDrawCommand::CoversScreen(Vec2 screen) const {
+  if (kind != Kind::Image || !sprite.empty() || type != ImageType::Simple || color.a < 1.0f) return false;
+  if (clip && (clip->x > 0 || clip->y > 0 || clip->x + clip->width < screen.x || clip->y + clip->height < screen.y))
+    return false;
+  const Vec2 c0 = Corner(0), c1 = Corner(1), c2 = Corner(2), c3 = Corner(3);
+  const float e = 1e-3f;  // upright: no turn, no shear
+  if (std::fabs(c0.y - c1.y) > e || std::fabs(c2.y - c3.y) > e || std::fabs(c0.x - c3.x) > e || std::fabs(c1.x - c2.x) > e)
+    return false;
+  // Pixels are covered by their centres.
+  const float x0 = std::min(c0.x, c1.x), x1 = std::max(c0.x, c1.x), y0 = std::min(c0.y, c3.y), y1 = std::max(c0.y, c3.y);
+  return x0 <= 0.25f && y0 <= 0.25f && x1 >= screen.x - 0.25f && y1 >= screen.y - 0.25f;
 }
 
 void UiDrawListBuilder::AddLayer(Canvas& canvas, Vec2 screen, InputField* focused) {

@@ -202,8 +202,8 @@ void GlDevice::Post(const FramePlan& plan, const ViewPlan& v) {
   if (bloom) {
     // A quarter of the image: cheap, and the glow reaches well past the lamp.
     int bw = std::max(1, sceneResolve.width / 4), bh = std::max(1, sceneResolve.height / 4);
-    EnsureColorTarget(bloomA, bw, bh, 0, false, false);
-    EnsureColorTarget(bloomB, bw, bh, 0, false, false);
+    EnsureColorTarget(bloomA, bw, bh, 0, false);
+    EnsureColorTarget(bloomB, bw, bh, 0, false);
     glBindFramebuffer(GL_FRAMEBUFFER, bloomA.fbo);
     glViewport(0, 0, bw, bh);
     glUseProgram(bright.id);
@@ -223,8 +223,8 @@ void GlDevice::Post(const FramePlan& plan, const ViewPlan& v) {
       DrawFullscreen(stats->postDrawCalls);
     }
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, final.fbo);
-  glViewport(0, 0, final.width, final.height);
+  glBindFramebuffer(GL_FRAMEBUFFER, Output());
+  glViewport(0, 0, screenW, screenH);
   glUseProgram(composite.id);
   glUniform1f(composite.Loc("uBloomIntensity"), bloom ? std::max(0.0f, v.bloomIntensity) : 0.0f);
   glActiveTexture(GL_TEXTURE1);

@@ -18,6 +18,13 @@
 
 namespace nl {
 
+// A browser build has no threads: there each pattern is made when first uploaded.
+#ifdef __EMSCRIPTEN__
+constexpr auto kPatternLaunch = std::launch::deferred;
+#else
+constexpr auto kPatternLaunch = std::launch::async;
+#endif
+
 struct GlDevice {
   bool gles = false;
   bool released = false;
@@ -28,10 +35,15 @@ struct GlDevice {
   GLuint emptyVao = 0;
   GLuint white = 0;
   GLuint noShadow = 0;
+  // Each pattern's texture holds its mip chain from the finest level the texture detail draws
+  // (`patternLevels`: the full chain's level at the texture's level 0), not the levels it drops: at
+  // "Good" a quarter of the memory. A coarser detail later only moves the texture's base level.
   GLuint patterns[kSurfacePatternCount] = {};
   int patternLevels[kSurfacePatternCount] = {};
+  int patternBase[kSurfacePatternCount] = {};  // the texture's GL_TEXTURE_BASE_LEVEL
   // The patterns' texels, generated on worker threads from the start: generating them one by one at
-  // the first frame that needs them cost a launch about 0.2 s.
+  // the first frame that needs them cost a launch about 0.2 s. A finer detail than uploaded makes them
+  // again there, and the coarser texture is drawn until they are ready.
   std::future<std::vector<uint8_t>> patternTexels[kSurfacePatternCount];
   std::unordered_map<uint64_t, GpuMesh> meshes;
   Target sceneMsaa, sceneResolve, bloomA, bloomB, final, shadow;
@@ -43,19 +55,27 @@ struct GlDevice {
   uint64_t frame = 0;
   GLint maxSamples = 0;
   int screenW = 1, screenH = 1;
+  bool readableFrames = true;
+  bool direct = false;  // this frame's picture goes straight to the window: no final image
+  GLuint Output() const { return direct ? 0 : final.fbo; }
   bool haveFrame = false;
   RenderStats* stats = nullptr;
 
   bool Init(std::string& error);
+  // The overlay's program is linked with the device; the 3D picture's at the first frame that draws a
+  // view (a first frame under an opaque fade draws none), once: a failure is reported and the 3D
+  // picture stays black while the overlays still draw.
   bool LinkPrograms(std::string& error);
-  void BindSamplerUnits();
+  bool EnsureScenePrograms();
+  bool sceneProgramsLinked = false, sceneProgramsFailed = false;
   void CreateFixedObjects();
   void CreateStreamArrays();
   void Release();
   GpuMesh& Upload(const MeshData& mesh);
-  void EnsureColorTarget(Target& t, int w, int h, int samples, bool withDepth, bool depthStencil);
+  void EnsureColorTarget(Target& t, int w, int h, int samples, bool withDepth);
   void EnsureShadowTarget(int size);
   GLuint Pattern(SurfacePattern p, int baseLevel);
+  void UploadPattern(SurfacePattern p, std::vector<uint8_t> texels, int level);
   void DrawFullscreen(int& counter) {
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);

@@ -1,6 +1,7 @@
 #include "engine/render/gl/GlDevice.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 
@@ -22,7 +23,6 @@ bool GlDevice::Init(std::string& error) {
   }
   programCache.Open(shaderCacheDir);
   if (!LinkPrograms(error)) return false;
-  BindSamplerUnits();
   CreateFixedObjects();
   CreateStreamArrays();
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -37,16 +37,27 @@ bool GlDevice::Init(std::string& error) {
 }
 
 bool GlDevice::LinkPrograms(std::string& error) {
-  return programCache.Link(lit, glsl::kLitVertex, glsl::kLitFragment, gles, "lit", error) &&
-         programCache.Link(depth, glsl::kDepthVertex, glsl::kDepthFragment, gles, "depth", error) &&
-         programCache.Link(particle, glsl::kParticleVertex, glsl::kParticleFragment, gles, "particle", error) &&
-         programCache.Link(bright, glsl::kFullscreenVertex, glsl::kBrightFragment, gles, "bright", error) &&
-         programCache.Link(blur, glsl::kFullscreenVertex, glsl::kBlurFragment, gles, "blur", error) &&
-         programCache.Link(composite, glsl::kFullscreenVertex, glsl::kCompositeFragment, gles, "composite", error) &&
-         programCache.Link(overlay, glsl::kOverlayVertex, glsl::kOverlayFragment, gles, "overlay", error);
+  if (!programCache.Link(overlay, glsl::kOverlayVertex, glsl::kOverlayFragment, gles, "overlay", error)) return false;
+  glUseProgram(overlay.id);
+  glUniform1i(overlay.Loc("uTexture"), 0);
+  glUseProgram(0);
+  return true;
 }
 
-void GlDevice::BindSamplerUnits() {
+bool GlDevice::EnsureScenePrograms() {
+  if (sceneProgramsLinked) return true;
+  if (sceneProgramsFailed) return false;
+  std::string error;
+  if (!(programCache.Link(lit, glsl::kLitVertex, glsl::kLitFragment, gles, "lit", error) &&
+        programCache.Link(depth, glsl::kDepthVertex, glsl::kDepthFragment, gles, "depth", error) &&
+        programCache.Link(particle, glsl::kParticleVertex, glsl::kParticleFragment, gles, "particle", error) &&
+        programCache.Link(bright, glsl::kFullscreenVertex, glsl::kBrightFragment, gles, "bright", error) &&
+        programCache.Link(blur, glsl::kFullscreenVertex, glsl::kBlurFragment, gles, "blur", error) &&
+        programCache.Link(composite, glsl::kFullscreenVertex, glsl::kCompositeFragment, gles, "composite", error))) {
+    std::fprintf(stderr, "nightlatch: cannot draw the 3D picture: %s\n", error.c_str());
+    sceneProgramsFailed = true;
+    return false;
+  }
   glUseProgram(lit.id);
   glUniform1i(lit.Loc("uPattern"), 0);
   glUniform1i(lit.Loc("uShadowMap"), 1);
@@ -57,9 +68,9 @@ void GlDevice::BindSamplerUnits() {
     glUseProgram(p->id);
     glUniform1i(p->Loc("uSource"), 0);
   }
-  glUseProgram(overlay.id);
-  glUniform1i(overlay.Loc("uTexture"), 0);
   glUseProgram(0);
+  sceneProgramsLinked = true;
+  return true;
 }
 
 // The empty vertex array of fullscreen passes, the white texture and the shadow map used without shadows.
@@ -174,7 +185,7 @@ GpuMesh& GlDevice::Upload(const MeshData& mesh) {
   return g;
 }
 
-void GlDevice::EnsureColorTarget(Target& t, int w, int h, int samples, bool withDepth, bool depthStencil) {
+void GlDevice::EnsureColorTarget(Target& t, int w, int h, int samples, bool withDepth) {
   w = std::max(1, w);
   h = std::max(1, h);
   if (t.fbo && t.width == w && t.height == h && t.samples == samples && (t.depth != 0) == withDepth) return;
@@ -197,8 +208,7 @@ void GlDevice::EnsureColorTarget(Target& t, int w, int h, int samples, bool with
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
   }
   if (withDepth) {
-    GLenum format = depthStencil ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24;
-    GLenum attachment = depthStencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
+    GLenum format = GL_DEPTH_COMPONENT24, attachment = GL_DEPTH_ATTACHMENT;
     glGenRenderbuffers(1, &t.depth);
     glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
     if (samples > 0) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, w, h);
@@ -235,24 +245,45 @@ void GlDevice::EnsureShadowTarget(int size) {
 }
 
 GLuint GlDevice::Pattern(SurfacePattern p, int baseLevel) {
-  int i = static_cast<int>(p);
+  const int i = static_cast<int>(p);
+  baseLevel = std::clamp(baseLevel, 0, 3);
+  if (p == SurfacePattern::Plain) baseLevel = 0;  // one value everywhere: a single texel at every detail
+  std::future<std::vector<uint8_t>>& next = patternTexels[i];
   if (!patterns[i]) {
-    std::vector<uint8_t> texels =
-        patternTexels[i].valid() ? patternTexels[i].get() : GenerateSurfacePattern(p, kPatternSize);
-    glGenTextures(1, &patterns[i]);
-    glBindTexture(GL_TEXTURE_2D, patterns[i]);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPatternSize, kPatternSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    SetTextureParams(GL_LINEAR_MIPMAP_LINEAR, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, baseLevel);
-    patternLevels[i] = baseLevel;
-  } else if (baseLevel != patternLevels[i]) {
-    // Texture detail drops the finest mip levels instead of regenerating the pattern.
-    glBindTexture(GL_TEXTURE_2D, patterns[i]);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, baseLevel);
-    patternLevels[i] = baseLevel;
+    UploadPattern(p, next.valid() ? next.get() : GenerateSurfacePattern(p, kPatternSize), baseLevel);
+  } else if (baseLevel < patternLevels[i]) {
+    if (!next.valid()) next = std::async(kPatternLaunch, GenerateSurfacePattern, p, kPatternSize);
+    if (next.wait_for(std::chrono::seconds(0)) != std::future_status::timeout) UploadPattern(p, next.get(), baseLevel);
+  }
+  int base = std::max(0, baseLevel - patternLevels[i]);
+  glBindTexture(GL_TEXTURE_2D, patterns[i]);
+  if (base != patternBase[i]) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, base);
+    patternBase[i] = base;
   }
   return patterns[i];
+}
+
+void GlDevice::UploadPattern(SurfacePattern p, std::vector<uint8_t> texels, int level) {
+  const int i = static_cast<int>(p);
+  int size = kPatternSize;
+  if (p == SurfacePattern::Plain) {
+    texels.resize(4);
+    size = 1;
+  }
+  for (int l = 0; l < level && size > 1; ++l) {
+    texels = HalveSurfacePattern(texels, size);
+    size /= 2;
+  }
+  if (patterns[i]) glDeleteTextures(1, &patterns[i]);
+  glGenTextures(1, &patterns[i]);
+  glBindTexture(GL_TEXTURE_2D, patterns[i]);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  SetTextureParams(GL_LINEAR_MIPMAP_LINEAR, GL_REPEAT);
+  patternLevels[i] = level;
+  patternBase[i] = 0;
 }
 
 }  // namespace nl

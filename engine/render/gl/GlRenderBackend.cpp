@@ -17,13 +17,6 @@
 
 namespace nl {
 
-// A browser build has no threads: there each pattern is made when first uploaded.
-#ifdef __EMSCRIPTEN__
-constexpr auto kPatternLaunch = std::launch::deferred;
-#else
-constexpr auto kPatternLaunch = std::launch::async;
-#endif
-
 static_assert(sizeof(MeshVertex) == 48, "MeshVertex is uploaded as it is");
 static_assert(sizeof(Vertex2D) == 32, "Vertex2D is uploaded as it is");
 
@@ -35,9 +28,11 @@ GlRenderBackend::~GlRenderBackend() {
   // Without Shutdown the context may already be gone; the driver frees everything with it.
 }
 
-std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string& error, const std::string& shaderCacheDir) {
+std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string& error, const std::string& shaderCacheDir,
+                                                         bool readableFrames) {
   std::unique_ptr<GlRenderBackend> b(new GlRenderBackend());
   b->impl_->shaderCacheDir = shaderCacheDir;
+  b->impl_->readableFrames = readableFrames;
   if (!b->impl_->Init(error)) {
     b->impl_->released = true;
     return nullptr;
@@ -48,6 +43,8 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string& error, con
         std::async(kPatternLaunch, GenerateSurfacePattern, static_cast<SurfacePattern>(i), kPatternSize);
   return b;
 }
+
+void GlRenderBackend::SetReadableFrames(bool readable) { impl_->readableFrames = readable; }
 
 std::string GlRenderBackend::Describe() const {
   return std::string("gl ") + (impl_->gles ? "(GLES) " : "") + impl_->version + " on " + impl_->renderer;
@@ -68,27 +65,31 @@ void GlRenderBackend::RenderScene(const FramePlan& plan, RenderStats& stats) {
 
   d.screenW = plan.screenWidth;
   d.screenH = plan.screenHeight;
-  d.EnsureColorTarget(d.final, plan.screenWidth, plan.screenHeight, 0, true, true);
+  // Only the composite and the 2D overlays draw into the final image, neither with depth or stencil. A
+  // window of the screen's size takes it directly unless frames are to be read back.
+  d.direct = !d.readableFrames && plan.drawableWidth == plan.screenWidth && plan.drawableHeight == plan.screenHeight;
+  if (!d.direct) d.EnsureColorTarget(d.final, plan.screenWidth, plan.screenHeight, 0, false);
+  else if (d.final.fbo) DeleteTarget(d.final);
   int samples = std::min(plan.quality.msaaSamples, static_cast<int>(d.maxSamples));
-  if (samples > 0) d.EnsureColorTarget(d.sceneMsaa, plan.renderWidth, plan.renderHeight, samples, true, false);
-  else if (d.sceneMsaa.fbo) DeleteTarget(d.sceneMsaa);
-  // With multisampling the resolve target only receives the colour blit: no depth of its own.
-  d.EnsureColorTarget(d.sceneResolve, plan.renderWidth, plan.renderHeight, 0, samples == 0, false);
-
-  if (plan.shadow.enabled && !plan.views.empty()) d.ShadowPass(plan);
-  for (const ViewPlan& v : plan.views) {
-    ++stats.views;
-    d.View(plan, v);
+  const bool views = !plan.views.empty() && d.EnsureScenePrograms();
+  if (views) {  // no view, no 3D picture: the scene's programs and targets wait until one is drawn
+    if (samples > 0) d.EnsureColorTarget(d.sceneMsaa, plan.renderWidth, plan.renderHeight, samples, true);
+    else if (d.sceneMsaa.fbo) DeleteTarget(d.sceneMsaa);
+    // With multisampling the resolve target only receives the colour blit: no depth of its own.
+    d.EnsureColorTarget(d.sceneResolve, plan.renderWidth, plan.renderHeight, 0, samples == 0);
   }
-  if (plan.views.empty()) {
-    glBindFramebuffer(GL_FRAMEBUFFER, d.final.fbo);
-    glViewport(0, 0, d.final.width, d.final.height);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+  if (views) {
+    if (plan.shadow.enabled) d.ShadowPass(plan);
+    for (const ViewPlan& v : plan.views) {
+      ++stats.views;
+      d.View(plan, v);
+    }
   } else {
-    // Overlays may use the final image's depth and stencil: start them clean.
-    glBindFramebuffer(GL_FRAMEBUFFER, d.final.fbo);
-    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, d.Output());
+    glViewport(0, 0, d.screenW, d.screenH);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
   }
   glBindVertexArray(0);
   glUseProgram(0);
@@ -113,8 +114,8 @@ void GlRenderBackend::RenderScene(const FramePlan& plan, RenderStats& stats) {
 
 void GlRenderBackend::BeginOverlays(const FramePlan& plan) {
   GlDevice& d = *impl_;
-  glBindFramebuffer(GL_FRAMEBUFFER, d.final.fbo);
-  glViewport(0, 0, d.final.width, d.final.height);
+  glBindFramebuffer(GL_FRAMEBUFFER, d.Output());
+  glViewport(0, 0, d.screenW, d.screenH);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -131,6 +132,10 @@ void GlRenderBackend::EndOverlays() {
 void GlRenderBackend::Finish(const FramePlan& plan) {
   GlDevice& d = *impl_;
   glDisable(GL_SCISSOR_TEST);
+  if (d.direct) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, d.final.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   bool same = plan.drawableWidth == d.final.width && plan.drawableHeight == d.final.height;
@@ -212,7 +217,7 @@ void GlRenderBackend::DrawTriangles2D(TextureId texture, const Vertex2D* vertice
   glBindBuffer(GL_ARRAY_BUFFER, d.overlayVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vertex2D)), vertices, GL_STREAM_DRAW);
   glUseProgram(d.overlay.id);
-  glUniform2f(d.overlay.Loc("uScreen"), static_cast<float>(d.final.width), static_cast<float>(d.final.height));
+  glUniform2f(d.overlay.Loc("uScreen"), static_cast<float>(d.screenW), static_cast<float>(d.screenH));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, tex);
   glEnable(GL_BLEND);

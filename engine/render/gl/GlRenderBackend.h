@@ -18,7 +18,10 @@ class GlRenderBackend : public RenderBackend {
  public:
   // Null with `error` set when the context is unusable (too old, shaders do not compile).
   // `shaderCacheDir`: the folder the linked programs are kept in between launches (empty: none).
-  static std::unique_ptr<GlRenderBackend> Create(std::string& error, const std::string& shaderCacheDir = {});
+  static std::unique_ptr<GlRenderBackend> Create(std::string& error, const std::string& shaderCacheDir = {},
+                                                 bool readableFrames = true);
+  // From the next frame on (see RenderOptions::readableFrames).
+  void SetReadableFrames(bool readable);
   ~GlRenderBackend() override;
 
   const char* Name() const override { return "gl"; }

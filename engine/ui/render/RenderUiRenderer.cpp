@@ -29,7 +29,16 @@ void RenderUiRenderer::Shutdown() {
   renderer_ = nullptr;
 }
 
-void RenderUiRenderer::BuildAtlas(Renderer& r) {
+// A browser build has no threads: there the atlas is made when the first frame needs it.
+#ifdef __EMSCRIPTEN__
+constexpr auto kAtlasLaunch = std::launch::deferred;
+#else
+constexpr auto kAtlasLaunch = std::launch::async;
+#endif
+
+RenderUiRenderer::RenderUiRenderer() : atlasPixels_(std::async(kAtlasLaunch, MakeAtlas)) {}
+
+RenderUiRenderer::AtlasPixels RenderUiRenderer::MakeAtlas() {
   // Cells of each sprite plus a 2-pixel gutter that repeats its edge, so filtering never bleeds.
   constexpr int kWidth = 1024, kGutter = 2;
   struct Placed {
@@ -56,18 +65,20 @@ void RenderUiRenderer::BuildAtlas(Renderer& r) {
     int px = place(info.size);
     placed.push_back({&info, RasterizeSprite(info.name), px, y});
   }
-  int height = y + rowHeight;
-  std::vector<uint8_t> rgba(static_cast<size_t>(kWidth) * static_cast<size_t>(height) * 4, 0);
-  auto put = [&](int px, int py, uint8_t a) {
+  AtlasPixels a;
+  a.width = kWidth;
+  a.height = y + rowHeight;
+  a.rgba.assign(static_cast<size_t>(kWidth) * static_cast<size_t>(a.height) * 4, 0);
+  auto put = [&](int px, int py, uint8_t alpha) {
     size_t i = (static_cast<size_t>(py) * kWidth + static_cast<size_t>(px)) * 4;
-    rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
-    rgba[i + 3] = a;
+    a.rgba[i] = a.rgba[i + 1] = a.rgba[i + 2] = 255;
+    a.rgba[i + 3] = alpha;
   };
   for (int j = 0; j < 8; ++j)
     for (int i = 0; i < 8; ++i) put(whiteX + i, whiteY + j, 255);
-  float fw = static_cast<float>(kWidth), fh = static_cast<float>(height);
+  float fw = static_cast<float>(kWidth), fh = static_cast<float>(a.height);
   float wu = (static_cast<float>(whiteX) + 4) / fw, wv = (static_cast<float>(whiteY) + 4) / fh;
-  white_ = {wu, wv, wu, wv};
+  a.white = {wu, wv, wu, wv};
   for (const Placed& p : placed) {
     int n = p.info->size;
     for (int j = -kGutter; j < n + kGutter; ++j)
@@ -80,9 +91,16 @@ void RenderUiRenderer::BuildAtlas(Renderer& r) {
     s.uv = {(static_cast<float>(p.x + kGutter)) / fw, static_cast<float>(p.y + kGutter) / fh,
             static_cast<float>(p.x + kGutter + n) / fw, static_cast<float>(p.y + kGutter + n) / fh};
     s.uvBorder = std::min(0.5f, p.info->border / static_cast<float>(n));
-    sprites_[p.info->name] = s;
+    a.sprites[p.info->name] = s;
   }
-  atlas_ = r.CreateTexture(kWidth, height, rgba.data(), {});
+  return a;
+}
+
+void RenderUiRenderer::BuildAtlas(Renderer& r) {
+  AtlasPixels a = atlasPixels_.valid() ? atlasPixels_.get() : MakeAtlas();
+  atlas_ = r.CreateTexture(a.width, a.height, a.rgba.data(), {});
+  white_ = a.white;
+  sprites_ = std::move(a.sprites);
 }
 
 TextureId RenderUiRenderer::TextTexture(Renderer& r, Fonts& fonts, const TextKey& key) {
@@ -119,6 +137,14 @@ void RenderUiRenderer::Flush(Renderer& r) {
   r.DrawTriangles2D(batchTexture_, batch_.data(), batch_.size());
   if (batchClip_) r.PopClipRect();
   batch_.clear();
+}
+
+bool RenderUiRenderer::CoversScreen(const OverlayViewport& viewport) {
+  if (!ui_) return false;
+  const Vec2 screen{static_cast<float>(viewport.width), static_cast<float>(viewport.height)};
+  for (const UiDrawCommand& cmd : ui_->BuildDrawList())  // built once a frame: the overlay reuses it
+    if (cmd.CoversScreen(screen)) return true;
+  return false;
 }
 
 void RenderUiRenderer::DrawOverlay(Renderer& r, const OverlayViewport&) {

@@ -4,6 +4,7 @@
 // that share a texture and clip go out as one draw call. Hooks itself up when a Renderer is in the scene.
 #pragma once
 
+#include <future>
 #include <list>
 #include <map>
 #include <string>
@@ -21,11 +22,13 @@ class RenderUiRenderer : public UiRenderer, public RenderOverlay {
  public:
   static constexpr int kOverlayOrder = 100;  // over other overlays (debug text, fades of the renderer)
 
+  RenderUiRenderer();
   bool Attach(Scene& scene, UiSystem& ui) override;
   bool WantsDrawList() const override { return false; }
   void Render(const UiDrawList&, Vec2, Fonts&) override {}
   void Shutdown() override;
   void DrawOverlay(Renderer& renderer, const OverlayViewport& viewport) override;
+  bool CoversScreen(const OverlayViewport& viewport) override;
 
   size_t textTextureLimit = 32u << 20;  // bytes of text textures kept on the GPU
 
@@ -34,6 +37,15 @@ class RenderUiRenderer : public UiRenderer, public RenderOverlay {
     UvRect uv;
     float uvBorder = 0;
   };
+  // The built-in sprites' atlas: pixels made on a worker from the start (the SDF shapes cost the
+  // first frame about 20 ms), uploaded when the first frame draws the UI.
+  struct AtlasPixels {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    UvRect white;
+    std::map<std::string, Sprite> sprites;
+  };
+  static AtlasPixels MakeAtlas();
   void BuildAtlas(Renderer& r);
   TextureId TextTexture(Renderer& r, Fonts& fonts, const TextKey& key);
   void Flush(Renderer& r);
@@ -42,6 +54,7 @@ class RenderUiRenderer : public UiRenderer, public RenderOverlay {
   UiSystem* ui_ = nullptr;
   TextureId atlas_ = 0;
   std::map<std::string, Sprite> sprites_;
+  std::future<AtlasPixels> atlasPixels_;
   UvRect white_;
   struct TextTex {
     TextKey key;

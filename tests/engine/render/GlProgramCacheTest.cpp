@@ -76,12 +76,12 @@ class GlProgramCacheTest : public ::testing::TestWithParam<bool> {
       skip = "this machine offers no such context";
       return s;
     }
-    s.stats = gl->ShaderCacheStats();
     Camera& cam = t.AddCamera({0, 1.6f, -4}, {15, 0, 0});
     cam.backgroundColor = {0, 0, 1, 1};
     t.AddSun();
     t.AddBox({0, 1, 0});
     t.Frame();
+    s.stats = gl->ShaderCacheStats();  // the 3D picture's programs are linked at its first frame
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
     // The corner shows the camera's blue background, the centre the lit grey box.

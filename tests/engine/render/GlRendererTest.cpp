@@ -1,14 +1,18 @@
 // The GL backend on a real context (SDL's offscreen driver on Mesa): pixels are read back and checked.
 #include <gtest/gtest.h>
+#include <epoxy/gl.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
 
 #include "RenderTestScene.h"
 #include "engine/render/Png.h"
+#include "engine/render/gl/GlRenderBackend.h"
 #include "engine/render/null/NullRenderBackend.h"
 #include "engine/render/RenderModule.h"
 
@@ -304,6 +308,84 @@ TEST_P(GlRendererTest, TheScreenshotIsAPngOfTheFinalFrame) {
   EXPECT_GT(raw[1], 200);
   EXPECT_LT(raw[2], 10);
   std::remove(path.c_str());
+}
+
+// Texture detail: a pattern is uploaded only from the finest level drawn. Coming back to a detail
+// shows the same picture whichever way the texture got there (made on the CPU from the full pattern,
+// or the GPU's mip chain of a finer upload), and a finer detail than uploaded is made and shown.
+TEST_P(GlRendererTest, TextureDetailShowsTheSamePatternWhicheverDetailCameFirst) {
+  // Close above a wooden floor: each texel of the full pattern covers about two pixels.
+  Camera& cam = t->AddCamera({0, 1.25f, 0}, {90, 0, 0});
+  cam.backgroundColor = {0, 0, 0, 1};
+  t->AddSun({70, 20, 0}, 1.2f);
+  t->AddBox({0, 0.5f, 0}, "floor_wood", false, {3, 1, 3});
+  auto fineDetail = [](const Image& img) {  // how much neighbouring pixels differ
+    double sum = 0;
+    for (int y = 20; y < 160; ++y)
+      for (int x = 40; x < 280; ++x) sum += std::abs(Luma(img.At(x, y)) - Luma(img.At(x + 1, y)));
+    return sum;
+  };
+  auto maxDifference = [](const Image& a, const Image& b) {
+    int most = 0;
+    for (size_t i = 0; i < a.rgba.size(); ++i) most = std::max(most, std::abs(a.rgba[i] - b.rgba[i]));
+    return most;
+  };
+  t->renderer->SetQualityLevel(3);  // "Good": the finest level dropped
+  t->Frame();
+  Image coarse = Read();
+  t->renderer->SetQualityLevel(4);  // the full pattern: made again on a worker, drawn once ready
+  t->Frame();
+  Image fine = Read();
+  for (int i = 0; i < 200 && maxDifference(fine, coarse) == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    t->Frame();
+    fine = Read();
+  }
+  EXPECT_GT(fineDetail(fine), fineDetail(coarse) * 1.05);
+  t->renderer->SetQualityLevel(3);
+  t->Frame();
+  Image again = Read();
+  EXPECT_LE(maxDifference(again, coarse), 3) << "the CPU's halving and the GPU's mip level agree";
+  EXPECT_GT(maxDifference(again, fine), 3);
+}
+
+// Without readable frames the picture goes straight into the window, and it is the same picture.
+// (The offscreen driver's window is one buffer: what was drawn stays there after the swap.)
+TEST_P(GlRendererTest, APictureDrawnStraightIntoTheWindowIsTheOneTheFinalImageHeld) {
+  Camera& cam = t->AddCamera({0, 1.6f, -4}, {15, 0, 0});
+  cam.backgroundColor = {0, 0, 0.3f, 1};
+  cam.Object().AddComponent<BloomEffect>();
+  t->AddSun({40, -60, 0}, 1.2f).shadows = true;
+  t->AddBox({0, 1, 0}, "floor_wood", false, {1.5f, 1.5f, 1.5f});
+  QuadOverlay overlay;
+  const uint8_t pixels[4] = {255, 200, 0, 255};
+  overlay.texture = t->renderer->CreateTexture(1, 1, pixels);
+  t->renderer->AddOverlay(&overlay);
+  t->renderer->SetQualityLevel(4);
+  auto window = [] {
+    Image img{std::vector<uint8_t>(320 * 180 * 4), 320, 180};
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 320, 180, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+    // GL's rows start at the bottom; Image's at the top.
+    for (int y = 0; y < 90; ++y)
+      std::swap_ranges(img.rgba.begin() + y * 1280, img.rgba.begin() + (y + 1) * 1280, img.rgba.begin() + (179 - y) * 1280);
+    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
+    return img;
+  };
+  t->Frame();
+  Image kept = Read();
+  ASSERT_EQ(window().rgba, kept.rgba) << "with readable frames the window receives the final image";
+  auto& gl = dynamic_cast<GlRenderBackend&>(t->renderer->Backend());
+  gl.SetReadableFrames(false);
+  t->Frame();
+  std::vector<uint8_t> none;
+  int w = 0, h = 0;
+  EXPECT_FALSE(t->renderer->ReadFrame(none, w, h));
+  Image direct = window();
+  EXPECT_EQ(direct.rgba, kept.rgba);
+  EXPECT_GT(direct.At(285, 170).r, 0.9f);  // the overlay's quad
+  t->renderer->RemoveOverlay(&overlay);
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, GlRendererTest, ::testing::Values(false, true),

@@ -8,9 +8,12 @@
 #include "engine/input/InputModule.h"
 #include "engine/level/LevelLoader.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiModule.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -111,6 +114,70 @@ TEST_F(UiDrawingTest, TheNullRendererCountsBatchedOverlayDrawCalls) {
   scene.Find("Hud")->GetComponent<Canvas>()->SetDrawing(false);
   loop.RunFrame(1.0f / 60);
   EXPECT_EQ(renderer->Stats().overlayDrawCalls, 0);
+}
+
+// A full-screen opaque image (a fade at full black) hides the 3D picture: the renderer draws none of
+// it, and draws it again as soon as the image lets anything through.
+TEST_F(UiDrawingTest, AnOpaqueFullScreenImageHidesThe3DPictureWhichIsThenNotDrawn) {
+  Build(PlatformMode::Null, RenderBackendKind::Null);
+  SceneObject& cam = scene.CreateObject("Camera");
+  cam.GetTransform().SetPosition({0, 1, -5});
+  cam.AddComponent<Camera>();
+  SceneObject& box = scene.CreateObject("Box");
+  box.GetTransform().SetPosition({0, 1, 0});
+  box.AddComponent<MeshRenderer>();
+  Image& background = *scene.Find("Background")->GetComponent<Image>();
+  loop.RunFrame(1.0f / 60);
+  EXPECT_EQ(renderer->Stats().meshDrawCalls, 0);
+  EXPECT_EQ(renderer->Stats().views, 0);
+  EXPECT_GT(renderer->Stats().overlayDrawCalls, 0);
+  background.color.a = 0.999f;
+  loop.RunFrame(1.0f / 60);
+  EXPECT_GT(renderer->Stats().meshDrawCalls, 0);
+  EXPECT_EQ(renderer->Stats().views, 1);
+  background.color.a = 1;
+  scene.Find("Hud")->GetComponent<Canvas>()->SetDrawing(false);
+  loop.RunFrame(1.0f / 60);
+  EXPECT_GT(renderer->Stats().meshDrawCalls, 0) << "a layer not drawn hides nothing";
+}
+
+// Which quads hide everything beneath them, on a 320 x 180 screen.
+TEST(UiDrawCommandCover, OnlyAPlainOpaqueUprightQuadOverEveryPixelCoversTheScreen) {
+  auto quad = [](Rect r) {
+    UiDrawCommand c;
+    c.rect = r;
+    c.color = {0, 0, 0, 1};
+    return c;
+  };
+  const Vec2 screen{320, 180};
+  struct Case {
+    const char* what;
+    UiDrawCommand cmd;
+    bool covers;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"the whole screen", quad({0, 0, 320, 180}), true});
+  cases.push_back({"past the edges", quad({-10, -10, 340, 200}), true});
+  cases.push_back({"one pixel short", quad({0, 0, 319, 180}), false});
+  UiDrawCommand c = quad({0, 0, 320, 180});
+  c.color.a = 0.99f;
+  cases.push_back({"see-through", c, false});
+  c = quad({0, 0, 320, 180});
+  c.sprite = "rounded";
+  cases.push_back({"a sprite with transparent corners", c, false});
+  c = quad({0, 0, 320, 180});
+  c.type = ImageType::Filled;
+  cases.push_back({"a fill", c, false});
+  c = quad({0, 0, 320, 180});
+  c.kind = UiDrawCommand::Kind::Text;
+  cases.push_back({"a text", c, false});
+  c = quad({0, 0, 320, 180});
+  c.clip = Rect{0, 0, 160, 180};
+  cases.push_back({"clipped to half", c, false});
+  c = quad({-200, -200, 720, 580});
+  c.toPixels = UiMatrix::Translate({160, 90}) * UiMatrix::Rotate(30) * UiMatrix::Translate({-160, -90});
+  cases.push_back({"turned", c, false});
+  for (const Case& k : cases) EXPECT_EQ(k.cmd.CoversScreen(screen), k.covers) << k.what;
 }
 
 }  // namespace
