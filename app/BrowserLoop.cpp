@@ -37,7 +37,8 @@ long long ChangeStamp(const std::string& file) {
   return static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec + st.st_size;
 }
 
-// The start, one step a callback. False while it is not done.
+// The start: as many steps a callback as are ready, and the first frame in the callback that finishes
+// them (each return to the browser waits for its next animation frame). False while it is not done.
 bool Start(Loop& l) {
   // The canvas shows what main drew (the loading card) only after a callback that returns at once:
   // the page paints after its animation-frame callbacks.
@@ -46,17 +47,19 @@ bool Start(Loop& l) {
     return false;
   }
   if (l.step == l.steps.size()) return true;
-  switch (l.steps[l.step]()) {
-    case StartStep::Done:
-    case StartStep::Baked: ++l.step; break;  // no baking in the browser
-    case StartStep::Again: break;
-    case StartStep::Failed:
-      EM_ASM(console.error('Nightlatch could not start (the reason is above)'));
-      emscripten_cancel_main_loop();
-      break;
+  while (l.step < l.steps.size()) {
+    switch (l.steps[l.step]()) {
+      case StartStep::Done:
+      case StartStep::Baked: ++l.step; break;  // no baking in the browser
+      case StartStep::Again: return false;
+      case StartStep::Failed:
+        EM_ASM(console.error('Nightlatch could not start (the reason is above)'));
+        emscripten_cancel_main_loop();
+        return false;
+    }
   }
   l.last = std::chrono::steady_clock::now();
-  return false;
+  return true;
 }
 
 void Frame() {

@@ -11,6 +11,11 @@ target_link_options(nightlatch PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
   -sEXPORTED_RUNTIME_METHODS=[FS,UTF8ToString,stringToUTF8,ccall,addRunDependency,removeRunDependency]
   -lidbfs.js -lopenal
+  # The game draws with WebGL2's own features only: enabling every extension the browser offers, as
+  # a GLES context would have them, costs about 60 ms of the start under SwiftShader.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
+  # Numbers are read by the exact short path first (app/WebNumbers.cpp).
+  -Wl,--wrap=strtod
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${NL_WEB_FONT_DIR}/NotoSansCJK-Regular.otf@${noto}/NotoSansCJK-Regular.ttc"
   "SHELL:--preload-file ${NL_WEB_FONT_DIR}/NotoSansCJK-Bold.otf@${noto}/NotoSansCJK-Bold.ttc")
@@ -27,4 +32,5 @@ endforeach()
 file(GLOB_RECURSE NL_WEB_ASSET_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 set_property(TARGET nightlatch APPEND PROPERTY LINK_DEPENDS ${NL_WEB_ASSET_FILES})
 # Linked for size, the page loading every byte (the objects compiled as the build type says).
-target_link_options(nightlatch PRIVATE -Oz)
+set(NL_WEB_LINK_OPT -Oz CACHE STRING "emcc's optimisation level at the link")
+target_link_options(nightlatch PRIVATE ${NL_WEB_LINK_OPT})

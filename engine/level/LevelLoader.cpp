@@ -16,7 +16,6 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <vector>
 
 #include "engine/core/ComponentRegistry.h"
@@ -67,14 +66,27 @@ struct ParsedFile {
   Json doc;
 };
 
+// A whole open file's bytes in one read: streaming it into a string stream copies it a character at a
+// time (a tenth of the house's parse in the browser).
+std::string ReadAll(std::ifstream& in) {
+  std::string text;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size > 0) {
+    text.resize(static_cast<size_t>(size));
+    in.read(text.data(), size);
+    text.resize(static_cast<size_t>(in.gcount()));
+  }
+  return text;
+}
+
 ParsedFile ReadAndParse(const fs::path& p) {
   ParsedFile r;
   std::ifstream in(p, std::ios::binary);
   if (!in) return r;
   r.opened = true;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  r.error = ParseLevelJson(ss.str(), p.filename().string(), r.doc);
+  r.error = ParseLevelJson(ReadAll(in), p.filename().string(), r.doc);
   return r;
 }
 
@@ -263,10 +275,16 @@ class Session {
     }
   }
 
-  static std::string Canonical(const fs::path& p) {
-    std::error_code ec;
-    fs::path c = fs::weakly_canonical(p, ec);
-    return (ec ? p.lexically_normal() : c).string();
+  // Kept for the load: each file's is asked for twice (before it is included, and as it loads), and in
+  // the browser every step of a path costs calls out to its file system.
+  const std::string& Canonical(const fs::path& p) {
+    auto [it, added] = canonical_.try_emplace(p.string());
+    if (added) {
+      std::error_code ec;
+      fs::path c = fs::weakly_canonical(p, ec);
+      it->second = (ec ? p.lexically_normal() : c).string();
+    }
+    return it->second;
   }
 
   [[noreturn]] static void Fail(const std::string& file, const std::string& path, const std::string& expected,
@@ -523,6 +541,7 @@ class Session {
   std::vector<PendingRefs> pendingRefs_;
   std::vector<EventCheck> pendingEvents_;
   std::set<std::string> loading_;
+  std::map<std::string, std::string> canonical_;
   std::array<std::string, 32> savedLayers_;
   ReadAhead readAhead_;
 };
@@ -533,10 +552,8 @@ std::optional<std::string> LevelLoader::LoadFile(const std::string& path) {
   std::error_code ec;
   std::ifstream in(path, std::ios::binary);
   if (!in || !fs::is_regular_file(path, ec)) return fs::path(path).filename().string() + ": cannot open \"" + path + "\"";
-  std::stringstream ss;
-  ss << in.rdbuf();
   fs::path p(path);
-  return Load(ss.str(), p.filename().string(), p.parent_path().string(), path);
+  return Load(ReadAll(in), p.filename().string(), p.parent_path().string(), path);
 }
 
 std::optional<std::string> LevelLoader::LoadText(const std::string& text, const std::string& name,

@@ -2,8 +2,8 @@
 // IndexedDB load at once; main() runs as soon as the module is in, and its later start steps wait for
 // the other two. Also: audio after the first touch,
 // full screen on the button, the phone's keyboard while the game asks for text.
-import * as core from './nav/core.mjs';
-import { createNavBridge } from './nav/nav-bridge.mjs';
+// Nothing is imported up front: a module's imports load and run before its first line, and the game's
+// own script (which then fetches its wasm and data) must not wait for the navigation library's.
 
 const canvas = document.getElementById('canvas');
 const status = document.getElementById('status');
@@ -36,9 +36,6 @@ document.getElementById('fullscreen').addEventListener('click', async () => {
   canvas.focus();
 });
 
-// The navigation library loads while the game downloads; the game's main() waits for both.
-const navReady = createNavBridge(core).then((nav) => { globalThis.nlNav = nav; });
-
 let syncing = false, again = false;
 function syncPrefs() {
   if (syncing) { again = true; return; }
@@ -53,8 +50,6 @@ function syncPrefs() {
 // What main's start steps wait for (app/main.cpp asks through nl_page_ready): main itself needs only the
 // wasm and its data, so the window's loading card shows before these are in.
 const ready = { prefs: false, navigation: false };
-navReady.then(() => { ready.navigation = true; },
-              (e) => console.error('the navigation library did not load:', e && e.message));
 
 window.Module = {
   canvas,
@@ -88,3 +83,9 @@ const script = document.createElement('script');
 script.src = 'nightlatch.js';
 script.onerror = () => console.error('nightlatch.js did not load');
 document.body.appendChild(script);
+
+// The navigation library loads while the game downloads; the level's start step waits for it.
+Promise.all([import('./nav/core.mjs'), import('./nav/nav-bridge.mjs')])
+  .then(([core, bridge]) => bridge.createNavBridge(core))
+  .then((nav) => { globalThis.nlNav = nav; ready.navigation = true; },
+        (e) => console.error('the navigation library did not load:', e && e.message));
