@@ -32,6 +32,13 @@ void MeshData::ComputeBounds() {
   for (const MeshVertex& v : vertices) bounds.Add(v.position);
 }
 
+void MeshData::DropContents() {
+  if (indices.empty()) return;  // nothing to hand over (or handed over already)
+  heldIndexCount = indices.size();
+  std::vector<MeshVertex>().swap(vertices);
+  std::vector<uint32_t>().swap(indices);
+}
+
 uint64_t NewMeshId() {
   static std::atomic<uint64_t> next{1};
   return next++;
@@ -89,14 +96,25 @@ MeshData Plane(const Vec2& size, const Vec3& scale) {
   return Finish(std::move(m), scale);
 }
 
+namespace {
+// The direction of a cylinder's ring point i; shared with CylinderBounds, which must match bit for bit.
+Vec3 CylinderRing(int i, int segments) {
+  float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
+  return Vec3{std::cos(a), 0, std::sin(a)};
+}
+// A sphere's normal at ring r (0 at the top), segment s; shared with SphereBounds.
+Vec3 SphereNormal(int r, int s, int rings, int segments) {
+  float phi = kPi * static_cast<float>(r) / static_cast<float>(rings);
+  float theta = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
+  return {std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)};
+}
+}  // namespace
+
 MeshData Cylinder(float radius, float height, int segments, const Vec3& scale) {
   MeshData m;
   segments = std::clamp(segments, 3, 128);
   float hy = height * 0.5f;
-  auto ring = [&](int i) {
-    float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
-    return Vec3{std::cos(a), 0, std::sin(a)};
-  };
+  auto ring = [&](int i) { return CylinderRing(i, segments); };
   for (int i = 0; i < segments; ++i) {
     Vec3 d0 = ring(i), d1 = ring(i + 1);
     uint32_t base = static_cast<uint32_t>(m.vertices.size());
@@ -126,14 +144,11 @@ MeshData Sphere(float radius, int segments, const Vec3& scale) {
   MeshData m;
   segments = std::clamp(segments, 4, 128);
   int rings = std::max(2, segments / 2);
-  for (int r = 0; r <= rings; ++r) {
-    float phi = kPi * static_cast<float>(r) / static_cast<float>(rings);  // 0 at the top
+  for (int r = 0; r <= rings; ++r)
     for (int s = 0; s <= segments; ++s) {
-      float theta = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
-      Vec3 n{std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)};
+      Vec3 n = SphereNormal(r, s, rings, segments);
       m.vertices.push_back({n * radius, n});
     }
-  }
   uint32_t row = static_cast<uint32_t>(segments + 1);
   for (int r = 0; r < rings; ++r)
     for (int s = 0; s < segments; ++s) {
@@ -224,6 +239,53 @@ MeshData Extrusion(const std::vector<Vec2>& outline, float height, const Vec3& s
     Quad(m, a0, a1, b1, b0, normal);
   }
   return Finish(std::move(m), scale);
+}
+
+// The bounds of the shapes above without making them: the same points, so the same floats.
+Bounds BoxBounds(const Vec3& size) {
+  Bounds b;
+  Vec3 h = size * 0.5f;
+  b.Add({-h.x, -h.y, -h.z});
+  b.Add(h);
+  return b;
+}
+
+Bounds PlaneBounds(const Vec2& size) {
+  Bounds b;
+  float hx = size.x * 0.5f, hz = size.y * 0.5f;
+  b.Add({-hx, 0, -hz});
+  b.Add({hx, 0, hz});
+  return b;
+}
+
+Bounds CylinderBounds(float radius, float height, int segments) {
+  Bounds b;
+  segments = std::clamp(segments, 3, 128);
+  float hy = height * 0.5f;
+  for (float y : {-hy, hy}) {
+    b.Add({0, y, 0});  // the caps' centres
+    for (int i = 0; i <= segments; ++i) b.Add(CylinderRing(i, segments) * radius + Vec3{0, y, 0});
+  }
+  return b;
+}
+
+Bounds SphereBounds(float radius, int segments) {
+  Bounds b;
+  segments = std::clamp(segments, 4, 128);
+  int rings = std::max(2, segments / 2);
+  for (int r = 0; r <= rings; ++r)
+    for (int s = 0; s <= segments; ++s) b.Add(SphereNormal(r, s, rings, segments) * radius);
+  return b;
+}
+
+Bounds ExtrusionBounds(const std::vector<Vec2>& outline, float height) {
+  Bounds b;
+  if (TriangulatePolygon(outline).empty()) return b;  // no mesh either
+  for (const Vec2& p : outline) {
+    b.Add({p.x, 0, p.y});
+    b.Add({p.x, height, p.y});
+  }
+  return b;
 }
 
 }  // namespace meshes

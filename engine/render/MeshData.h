@@ -2,7 +2,8 @@
 // extruded polygon), and merged static batches. Vertices carry a position and normal in the mesh's space,
 // pattern coordinates in metres (box-mapped, so a wall's wood grain has the same size however the wall
 // is scaled) and a colour tint. Winding: Cross(b - a, c - a) points out of the surface. Backends upload a
-// mesh once per (id, version).
+// mesh once per (id, version); a mesh an owner can make again drops its contents once the backend keeps
+// its own copy (DropContents).
 #pragma once
 
 #include <array>
@@ -36,7 +37,15 @@ struct MeshData {
   Bounds bounds;
   uint64_t id = 0;       // unique per mesh in the process (NewMeshId)
   uint32_t version = 0;  // bumped when the contents change
-  int TriangleCount() const { return static_cast<int>(indices.size() / 3); }
+  // Indices a backend holds of this version after DropContents (0 while the contents are here).
+  size_t heldIndexCount = 0;
+  size_t IndexCount() const { return heldIndexCount ? heldIndexCount : indices.size(); }
+  int TriangleCount() const { return static_cast<int>(IndexCount() / 3); }
+  bool Empty() const { return IndexCount() == 0; }
+  // The vertices and indices went to a backend that keeps its own copy (RenderBackend::KeepMesh); id,
+  // version, bounds and the counts stay. Whoever needs them again makes the mesh again.
+  bool Dropped() const { return heldIndexCount != 0; }
+  void DropContents();
   void ComputeBounds();
   // Frees the room a mesh grown by appending keeps beyond its contents (up to half of it).
   void ShrinkToFit() {
@@ -61,6 +70,14 @@ MeshData Sphere(float radius, int segments, const Vec3& scale = Vec3::One());
 // A simple polygon (no self-intersections; either winding) extruded upwards. Returns an empty mesh for
 // fewer than 3 points.
 MeshData Extrusion(const std::vector<Vec2>& outline, float height, const Vec3& scale = Vec3::One());
+
+// The bounds of the meshes above (scale aside, which moves no vertex), without making them; equal to
+// the mesh's `bounds` bit for bit.
+Bounds BoxBounds(const Vec3& size);
+Bounds PlaneBounds(const Vec2& size);
+Bounds CylinderBounds(float radius, float height, int segments);
+Bounds SphereBounds(float radius, int segments);
+Bounds ExtrusionBounds(const std::vector<Vec2>& outline, float height);
 
 // Triangulates a simple polygon by ear clipping; returns index triples into `outline`, counter-clockwise
 // in (x, y) whatever the input's winding.

@@ -53,8 +53,21 @@ uint64_t MeshRenderer::FieldKey() const {
 }
 
 const MeshData& MeshRenderer::MeshAndBounds(Bounds& worldBounds) {
+  const MeshData& mesh = Mesh();
   worldBounds = WorldBounds();
-  return *mesh_;
+  return mesh;
+}
+
+Bounds MeshRenderer::LocalBounds(uint64_t shapeKey) const {
+  if (mesh_ && meshKey_ == shapeKey) return mesh_->bounds;
+  switch (shape) {
+    case MeshShape::Box: return meshes::BoxBounds(size);
+    case MeshShape::Plane: return meshes::PlaneBounds({size.x, size.z});
+    case MeshShape::Cylinder: return meshes::CylinderBounds(radius, height, segments);
+    case MeshShape::Sphere: return meshes::SphereBounds(radius, segments);
+    case MeshShape::Extrusion: return meshes::ExtrusionBounds(outline, height);
+  }
+  return {};
 }
 
 const MeshData& MeshRenderer::Mesh() {
@@ -83,7 +96,6 @@ void MeshRenderer::DropMesh() {
   if (auto* r = GetScene().Get<Renderer>()) r->Backend().ReleaseMesh(mesh_->id);
   mesh_.reset();
   meshKey_ = 0;
-  boundsMeshKey_ = 0;
 }
 
 void MeshRenderer::RefreshPose() const {
@@ -103,11 +115,12 @@ Mat4 MeshRenderer::ModelMatrix() const {
 }
 
 Bounds MeshRenderer::WorldBounds() {
-  const MeshData& mesh = Mesh();
+  // From the fields, so a shape dropped after merging is not made again only for its bounds.
+  const uint64_t key = ShapeKey();
   RefreshPose();
-  if (boundsMeshKey_ != meshKey_ || meshKey_ == 0) {
-    worldBounds_ = mesh.bounds.Transformed(model_);
-    boundsMeshKey_ = meshKey_;
+  if (boundsMeshKey_ != key || key == 0) {
+    worldBounds_ = LocalBounds(key).Transformed(model_);
+    boundsMeshKey_ = key;
   }
   return worldBounds_;
 }

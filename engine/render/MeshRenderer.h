@@ -41,7 +41,8 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
 
   // The shape's mesh in local space (built on demand and cached until a field changes).
   const MeshData& Mesh();
-  // World-space bounds of the shape at the object's current pose (kept while neither changes).
+  // World-space bounds of the shape at the object's current pose (kept while neither changes); made
+  // from the fields without making the mesh.
   Bounds WorldBounds();
   Mat4 ModelMatrix() const;  // the object's LocalToWorld with `center` applied
 
@@ -56,7 +57,7 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
   // A hash of the fields that shape the mesh, without the object's scale (which changes only with the
   // transform's version); the renderer keeps a draw item until this, the version or `center` changes.
   uint64_t FieldKey() const;
-  // Mesh() and WorldBounds() in one go, hashing the shape once.
+  // Mesh() and WorldBounds() in one go.
   const MeshData& MeshAndBounds(Bounds& worldBounds);
   // Frees the shape's mesh once a merged mesh holds a copy (a static batch, a moving group); Mesh()
   // makes it again from the fields when a merged mesh is remade. A reference from Mesh() dies with it.
@@ -64,10 +65,11 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
 
  private:
   uint64_t ShapeKey() const;
+  Bounds LocalBounds(uint64_t shapeKey) const;  // of the shape ShapeKey() names
   void RefreshPose() const;
   std::shared_ptr<MeshData> mesh_;
   uint64_t meshKey_ = 0;
-  // The pose as of the transform's Version(), and the world bounds of the mesh `boundsMeshKey_`.
+  // The pose as of the transform's Version(), and the world bounds of the shape `boundsMeshKey_`.
   mutable uint32_t poseVersion_ = 0;
   mutable Vec3 poseCenter_{};
   mutable Mat4 model_;

@@ -80,7 +80,11 @@ bool MovingGroups::Refresh(const std::vector<MeshRenderer*>& renderers, const Ma
     if (t.Version() != g.rootVersion) {
       if (g.rootVersion != 0) {  // moved (not only remade)
         g.stillPlans = 0;
+        const bool wasGuest = !g.guestOf.empty();
         Leave(g, batches);
+        // Out of the batches it draws itself: it needs its contents again (the pose is set just below).
+        // One that drew itself already moves with the copy the GPU keeps.
+        if (wasGuest && Dropped(g)) Remake(g, library);
       }
       g.rootWorld = t.LocalToWorld();
       g.rootVersion = t.Version();
@@ -95,11 +99,50 @@ bool MovingGroups::Refresh(const std::vector<MeshRenderer*>& renderers, const Ma
 }
 
 void MovingGroups::Join(Group& g, StaticBatches& batches) {
+  // Contents dropped while it drew itself are made again before the batches read them (RefillGuests).
   for (const Piece& piece : g.pieces)
-    if (!piece.mesh.indices.empty())
+    if (!piece.mesh.Empty())
       g.guestOf.push_back({batches.AddGuest(piece.mesh, g.rootWorld, piece.material, piece.world), &piece.mesh});
-  if (!g.shadow.indices.empty())
+  if (!g.shadow.Empty())
     g.guestOf.push_back({batches.AddGuest(g.shadow, g.rootWorld, -1, g.shadowWorld), &g.shadow});
+}
+
+bool MovingGroups::Dropped(const Group& g) {
+  if (g.shadow.Dropped()) return true;
+  return std::any_of(g.pieces.begin(), g.pieces.end(), [](const Piece& p) { return p.mesh.Dropped(); });
+}
+
+void MovingGroups::Refill(Group& g, const MaterialLibrary& library) {
+  // The same parts at the same pose: the same meshes and bounds, so the pose and bounds stay.
+  const uint32_t rootVersion = g.rootVersion;
+  Remake(g, library);
+  g.rootVersion = rootVersion;
+}
+
+void MovingGroups::RefillGuests(const std::vector<size_t>& batches, const MaterialLibrary& library) {
+  if (batches.empty()) return;
+  for (auto& g : groups_) {
+    if (!g || g->guestOf.empty() || !Dropped(*g)) continue;
+    const bool read = std::any_of(g->guestOf.begin(), g->guestOf.end(), [&batches](const auto& guest) {
+      return std::find(batches.begin(), batches.end(), guest.first) != batches.end();
+    });
+    if (read) Refill(*g, library);
+  }
+}
+
+void MovingGroups::HandOver(RenderBackend& backend) {
+  for (auto& g : groups_) {
+    if (!g) continue;
+    const bool resting = !g->guestOf.empty();
+    auto handOver = [&](MeshData& mesh) {
+      if (mesh.Dropped() || mesh.Empty()) return;
+      if (resting) backend.ReleaseMesh(mesh.id);  // not drawn by itself while in the batches
+      else if (!backend.KeepMesh(mesh)) return;
+      mesh.DropContents();
+    };
+    for (Piece& piece : g->pieces) handOver(piece.mesh);
+    handOver(g->shadow);
+  }
 }
 
 void MovingGroups::Leave(Group& g, StaticBatches* batches) {
@@ -188,7 +231,7 @@ bool MovingGroups::MakePart(MeshRenderer& r, const SceneObject& root, const Mate
   const Material* m = library.Find(r.material.name);
   if (!m) m = &library.Default();
   if (m->transparent || r.color.a < 1.0f) return false;
-  if (r.Mesh().indices.empty()) return false;
+  if (r.Mesh().Empty()) return false;
   part = Part{};
   part.renderer = &r;
   Mat4 toRoot;

@@ -21,6 +21,12 @@
 // batches of their cells (StaticBatches guests) and draws nothing of its own until the root moves, its
 // meshes change or it is dissolved; so the house's closed doors and drawers cost no draws of their own,
 // and one that opens costs a remake of a few batches as it starts and once it has stopped.
+//
+// Copies: a group's meshes are the only copy of its parts' shapes (they drop theirs once merged). Once
+// the GPU keeps its own copy of a group drawn by itself, or once a group at rest is inside its batches,
+// the group drops their contents too (HandOver); they are made again from the parts when next needed:
+// when it moves out of the batches, and before a batch it is a guest of is remade (RefillGuests; its
+// joining the batches after drawing itself included).
 // Owned by the Renderer; main thread only.
 #pragma once
 
@@ -104,6 +110,12 @@ class MovingGroups {
   // meshes from `backend` when given. Guests are not taken out of the batches: clear or rebuild those too.
   // The groups found next start at rest (a level that has just loaded is still).
   void Clear(RenderBackend* backend);
+  // Makes the contents of the meshes of the groups that are guests of any of `batches` again where
+  // they were dropped: the batches are about to be remade (StaticBatches::Changed).
+  void RefillGuests(const std::vector<size_t>& batches, const MaterialLibrary& library);
+  // Drops the contents held elsewhere: of a group at rest (its batches hold them; a copy the GPU still
+  // has of it is released), and of a group drawn by itself whose meshes `backend` keeps.
+  void HandOver(RenderBackend& backend);
 
  private:
   void CheckGroup(size_t index, std::vector<size_t>& regroup, bool& aloneChanged);
@@ -111,6 +123,8 @@ class MovingGroups {
   void Dissolve(size_t index, RenderBackend& backend, StaticBatches* batches);
   void Leave(Group& g, StaticBatches* batches);
   void Join(Group& g, StaticBatches& batches);
+  static bool Dropped(const Group& g);
+  void Refill(Group& g, const MaterialLibrary& library);
   void Place(const std::vector<MeshRenderer*>& renderers, const MaterialLibrary& library);
   const SceneObject* RootOf(const SceneObject& object) const;
   bool MakePart(MeshRenderer& r, const SceneObject& root, const MaterialLibrary& library, Part& part) const;

@@ -103,6 +103,12 @@ class RenderBackend {
   // Puts the final image on the window.
   virtual void Finish(const FramePlan& plan) = 0;
   virtual void ReleaseMesh(uint64_t meshId) = 0;
+  // Asks the backend to keep its own copy of `mesh` as it is now (this id and version) until
+  // ReleaseMesh(mesh.id) or an upload of another version. True when it holds that copy: the owner may
+  // then drop the contents (MeshData::DropContents), must make them again before another version or a
+  // draw of a mesh the backend no longer holds, and must release the mesh when it goes. A backend that
+  // keeps no copies (null) says false, so its meshes keep their contents.
+  virtual bool KeepMesh(const MeshData& /*mesh*/) { return false; }
 
   virtual TextureId CreateTexture(int width, int height, const uint8_t* rgba, const TextureOptions& o) = 0;
   virtual bool UpdateTexture(TextureId id, int width, int height, const uint8_t* rgba) = 0;

@@ -140,7 +140,7 @@ void Renderer::BuildPlan(Scene& scene) {
   stats_ = RenderStats{};
   stats_.staticBatches = liveBatches;
   for (auto& b : batches_->All())
-    if (b->shadow && !b->mesh.indices.empty()) ++stats_.shadowBatches;
+    if (b->shadow && !b->mesh.Empty()) ++stats_.shadowBatches;
   for (auto& g : groups_->All())
     if (g) ++stats_.movingGroups;
   stats_.renderWidth = plan_.renderWidth;
@@ -168,12 +168,12 @@ int Renderer::PlanSurfaces() {
   const MaterialLibrary& lib = *plan_.materials;
   // Groups first: one that moves leaves the batches it was a guest of, which are then remade.
   if (groups_->Refresh(renderers_, lib, *backend_, batches_.get())) unbatchedStale_ = true;
-  batches_->RefreshChanged();
+  RefreshBatches(lib);
   // Surfaces: the batches (their shadows cast by the shadow batches), the moving groups, then every
   // renderer drawn on its own.
   int liveBatches = 0;
   for (auto& b : batches_->All()) {
-    if (b->mesh.indices.empty()) continue;
+    if (b->mesh.Empty()) continue;
     DrawItem item;
     item.mesh = &b->mesh;
     item.bounds = b->mesh.bounds;
@@ -192,7 +192,7 @@ int Renderer::PlanSurfaces() {
   for (auto& g : groups_->All()) {
     if (!g || !g->guestOf.empty()) continue;  // at rest: drawn in the batches
     for (const MovingGroups::Piece& piece : g->pieces) {
-      if (piece.mesh.indices.empty()) continue;
+      if (piece.mesh.Empty()) continue;
       DrawItem item;
       item.mesh = &piece.mesh;
       item.model = g->rootWorld;
@@ -202,7 +202,7 @@ int Renderer::PlanSurfaces() {
       item.bounds = piece.world;
       plan_.items.push_back(item);
     }
-    if (!g->shadow.indices.empty()) {
+    if (!g->shadow.Empty()) {
       DrawItem item;
       item.mesh = &g->shadow;
       item.model = g->rootWorld;
@@ -228,7 +228,7 @@ int Renderer::PlanSurfaces() {
     // Registered renderers are enabled and active (they leave in OnDisable); the flag says so cheaply.
     if (!kept.renderer->EnabledInScene()) continue;
     RefreshItem(kept, lib);
-    if (kept.item.mesh->indices.empty()) continue;
+    if (kept.item.mesh->Empty()) continue;
     plan_.items.push_back(kept.item);
   }
   for (ParticleEffect* p : particles_) {
@@ -236,6 +236,12 @@ int Renderer::PlanSurfaces() {
     plan_.particles.push_back({p, p->worldSpace ? Vec3::Zero() : p->GetTransform().Position()});
   }
   return liveBatches;
+}
+
+void Renderer::RefreshBatches(const MaterialLibrary& lib) {
+  // The batches about to be remade read their guests' meshes: those dropped are made again first.
+  groups_->RefillGuests(batches_->Changed(), lib);
+  batches_->RefreshChanged(*backend_);
 }
 
 void Renderer::RefreshItem(KeptItem& kept, const MaterialLibrary& lib) {
@@ -385,13 +391,16 @@ void Renderer::OnRender(Scene& scene) {
   if (backend_->IsGpu()) {
     BuildPlan(scene);
     backend_->RenderScene(plan_, stats_);
+    // What the GPU now keeps needs no copy here; a backend that keeps none (null) leaves every copy.
+    batches_->HandOver(*backend_);
+    groups_->HandOver(*backend_);
   } else {
     // Nothing draws the plan: the null backend only needs the image size now, the rest waits until
     // Stats() or LastPlan() asks (Settle).
     plan_.Clear();
     plan_.quality = Quality();
     PlanScreen(scene);
-    batches_->RefreshChanged();
+    RefreshBatches(Library());
     stats_ = RenderStats{};
     stats_.renderWidth = plan_.renderWidth;
     stats_.renderHeight = plan_.renderHeight;

@@ -161,6 +161,7 @@ class Renderer : public Subsystem {
     DrawItem item;
   };
   void RefreshItem(KeptItem& kept, const MaterialLibrary& lib);
+  void RefreshBatches(const MaterialLibrary& lib);
   const MaterialLibrary& Library() const;
 
   std::unique_ptr<RenderBackend> backend_;

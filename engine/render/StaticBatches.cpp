@@ -55,9 +55,7 @@ void StaticBatches::Build(const std::vector<MeshRenderer*>& renderers, const Mat
     r->shadowBatchIndex = -1;
     if (r->isStatic) Join(*r, library);
   }
-  changed_.clear();
-  for (size_t i = 0; i < batches_.size(); ++i) Remake(i);
-  for (auto& b : batches_) DropMemberMeshes(*b);
+  RefreshChanged(backend);
   built_ = true;
 }
 
@@ -90,38 +88,68 @@ void StaticBatches::RemoveGuest(size_t batch, const MeshData& mesh) {
   changed_.push_back(batch);
 }
 
-void StaticBatches::RefreshChanged() {
+void StaticBatches::RefreshChanged(RenderBackend& backend) {
   std::sort(changed_.begin(), changed_.end());
   changed_.erase(std::unique(changed_.begin(), changed_.end()), changed_.end());
-  for (size_t i : changed_)
-    if (i < batches_.size()) Remake(i);
-  for (size_t i : changed_)
-    if (i < batches_.size()) DropMemberMeshes(*batches_[i]);
+  std::erase_if(changed_, [this](size_t i) { return i >= batches_.size(); });
+  std::vector<char> remade(batches_.size(), 0);
+  for (size_t i : changed_) {
+    remade[i] = 1;
+    Restart(*batches_[i], backend);
+  }
+  // Member by member: each shape is made, appended to its colour batch and its shadow batch and freed
+  // before the next, so the shapes of no more than one member are in memory at once. The colour
+  // batches keep their members' order (the draw order inside a batch); the shadow batches, which only
+  // write depth, take their members in any order.
+  std::map<size_t, PositionWelds> welds;  // of the shadow batches remade
+  auto shadowOf = [&](const MeshRenderer& r) -> Batch* {
+    const int s = r.shadowBatchIndex;
+    return s >= 0 && static_cast<size_t>(s) < remade.size() && remade[static_cast<size_t>(s)] ? batches_[static_cast<size_t>(s)].get() : nullptr;
+  };
+  for (size_t i : changed_) {
+    Batch& b = *batches_[i];
+    if (b.shadow) continue;
+    for (MeshRenderer* r : b.members) {
+      const MeshData& mesh = r->Mesh();
+      const Mat4 model = r->ModelMatrix();
+      AppendTransformed(b.mesh, mesh, model, r->color);
+      if (Batch* shadow = shadowOf(*r)) AppendPositions(shadow->mesh, mesh, model, welds[static_cast<size_t>(r->shadowBatchIndex)]);
+      r->DropMesh();
+    }
+    // A guest's mesh is tinted already and keeps its pattern coordinates, as when drawn by itself.
+    for (const Batch::Guest& g : b.guests) AppendMoved(b.mesh, *g.mesh, g.model, Color::White());
+    b.mesh.ShrinkToFit();  // the room growing left, before the next batch grows
+  }
+  for (size_t i : changed_) {
+    Batch& b = *batches_[i];
+    if (!b.shadow) continue;
+    PositionWelds& w = welds[i];
+    for (MeshRenderer* r : b.members) {
+      const int colour = r->batchIndex;
+      if (colour >= 0 && static_cast<size_t>(colour) < remade.size() && remade[static_cast<size_t>(colour)]) continue;
+      AppendPositions(b.mesh, r->Mesh(), r->ModelMatrix(), w);
+      r->DropMesh();
+    }
+    for (const Batch::Guest& g : b.guests) AppendPositions(b.mesh, *g.mesh, g.model, w);
+    welds.erase(i);
+    b.mesh.ShrinkToFit();
+  }
   changed_.clear();
 }
 
-void StaticBatches::Remake(size_t index) {
-  Batch& b = *batches_[index];
-  uint64_t id = b.mesh.id;
-  uint32_t version = b.mesh.version;
+void StaticBatches::HandOver(RenderBackend& backend) {
+  for (auto& b : batches_)
+    if (!b->mesh.Dropped() && !b->mesh.Empty() && backend.KeepMesh(b->mesh)) b->mesh.DropContents();
+}
+
+void StaticBatches::Restart(Batch& b, RenderBackend& backend) {
+  const uint64_t id = b.mesh.id;
+  const uint32_t version = b.mesh.version;
+  // A kept copy of the contents before would outlive them unused (an empty batch is never drawn).
+  if (b.mesh.Dropped()) backend.ReleaseMesh(id);
   b.mesh = MeshData{};
   b.mesh.id = id;
   b.mesh.version = version + 1;
-  if (b.shadow) {
-    PositionWelds welds;
-    for (MeshRenderer* r : b.members) AppendPositions(b.mesh, r->Mesh(), r->ModelMatrix(), welds);
-    for (const Batch::Guest& g : b.guests) AppendPositions(b.mesh, *g.mesh, g.model, welds);
-  } else {
-    for (MeshRenderer* r : b.members) AppendTransformed(b.mesh, r->Mesh(), r->ModelMatrix(), r->color);
-    // A guest's mesh is tinted already and keeps its pattern coordinates, as when drawn by itself.
-    for (const Batch::Guest& g : b.guests) AppendMoved(b.mesh, *g.mesh, g.model, Color::White());
-  }
-  b.mesh.ShrinkToFit();
-}
-
-void StaticBatches::DropMemberMeshes(Batch& b) {
-  // The batches hold the copies that are drawn; a remake makes the shapes again from their fields.
-  for (MeshRenderer* r : b.members) r->DropMesh();
 }
 
 void StaticBatches::Clear() {

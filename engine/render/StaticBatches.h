@@ -3,6 +3,9 @@
 // Shadows ignore materials, so every static shadow caster also joins the shadow batch of its cell on a
 // coarser grid: positions only, corners at the same place shared. Renderers enabled or disabled after
 // the load join or leave their batches, whose meshes are remade before the next frame.
+// A batch's mesh is the only copy of its members' shapes (they drop theirs once merged) and, once the
+// GPU keeps its own copy, drops its contents too (HandOver): a remake makes every shape again from the
+// members' fields and reads the guests' meshes (MovingGroups makes those again first: RefillGuests).
 // Guests: the merged meshes of a moving object at rest (MovingGroups) join the batches of their cells
 // until it moves again, so a closed door costs no draw of its own. Owned by the Renderer; main thread only.
 #pragma once
@@ -52,8 +55,14 @@ class StaticBatches {
   // RefreshChanged and must stay unchanged until RemoveGuest.
   size_t AddGuest(const MeshData& mesh, const Mat4& model, int material, const Bounds& world);
   void RemoveGuest(size_t batch, const MeshData& mesh);
-  // Remakes the meshes of the batches whose members changed since the last call.
-  void RefreshChanged();
+  // Remakes the meshes of the batches whose members changed since the last call; the copies `backend`
+  // kept of the meshes before are released.
+  void RefreshChanged(RenderBackend& backend);
+  // The batches RefreshChanged will remake (unsorted, maybe repeated): their guests' meshes must have
+  // their contents then.
+  const std::vector<size_t>& Changed() const { return changed_; }
+  // Drops the contents of every batch mesh `backend` keeps a copy of (RenderBackend::KeepMesh).
+  void HandOver(RenderBackend& backend);
   const std::vector<std::unique_ptr<Batch>>& All() const { return batches_; }
   void Clear();
 
@@ -63,8 +72,7 @@ class StaticBatches {
   Key ShadowKeyOf(MeshRenderer& r) const;
   size_t BatchFor(const Key& key);  // finds or starts it
   void Join(MeshRenderer& r, const MaterialLibrary& library);
-  void Remake(size_t index);
-  void DropMemberMeshes(Batch& b);
+  void Restart(Batch& b, RenderBackend& backend);  // an empty mesh of the next version
 
   float cellSize_, shadowCellSize_;
   std::vector<std::unique_ptr<Batch>> batches_;

@@ -152,6 +152,12 @@ GpuMesh& GlDevice::Upload(const MeshData& mesh) {
   GpuMesh& g = meshes[mesh.id];
   g.lastUsed = frame;
   if (g.vao && g.version == mesh.version) return g;
+  // Contents handed over for another version (or never): nothing to upload. Owners make a dropped mesh
+  // again before it is drawn, so this draws nothing rather than garbage.
+  if (mesh.Dropped()) {
+    g.indexCount = 0;
+    return g;
+  }
   if (!g.vao) {
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
@@ -174,6 +180,7 @@ GpuMesh& GlDevice::Upload(const MeshData& mesh) {
   glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
   glBindVertexArray(0);
   g.version = mesh.version;
+  g.kept = false;
   g.indexCount = static_cast<GLsizei>(mesh.indices.size());
   return g;
 }

@@ -29,6 +29,7 @@ struct GpuMesh {
   uint32_t version = 0;
   GLsizei indexCount = 0;
   uint64_t lastUsed = 0;
+  bool kept = false;  // the owner dropped its contents (KeepMesh): only ReleaseMesh or a new version frees it
 };
 
 struct Target {

@@ -96,10 +96,11 @@ void GlRenderBackend::RenderScene(const FramePlan& plan, RenderStats& stats) {
   stats.drawCalls += stats.shadowDrawCalls + stats.meshDrawCalls + stats.particleDrawCalls + stats.postDrawCalls;
   d.haveFrame = true;
 
-  // Meshes no renderer asked for in a while belong to destroyed objects.
+  // Meshes no renderer asked for in a while belong to destroyed objects. Kept ones have no CPU copy
+  // left to upload again: their owners release them when they go.
   if (d.frame % 120 == 0) {
     for (auto it = d.meshes.begin(); it != d.meshes.end();) {
-      if (d.frame - it->second.lastUsed > 600) {
+      if (!it->second.kept && d.frame - it->second.lastUsed > 600) {
         glDeleteVertexArrays(1, &it->second.vao);
         glDeleteBuffers(1, &it->second.vbo);
         glDeleteBuffers(1, &it->second.ibo);
@@ -151,6 +152,14 @@ void GlRenderBackend::ReleaseMesh(uint64_t meshId) {
   glDeleteBuffers(1, &it->second.vbo);
   glDeleteBuffers(1, &it->second.ibo);
   d.meshes.erase(it);
+}
+
+bool GlRenderBackend::KeepMesh(const MeshData& mesh) {
+  GlDevice& d = *impl_;
+  auto it = d.meshes.find(mesh.id);
+  if (it == d.meshes.end() || d.released || !it->second.vao || it->second.version != mesh.version) return false;
+  it->second.kept = true;
+  return true;
 }
 
 TextureId GlRenderBackend::CreateTexture(int width, int height, const uint8_t* rgba, const TextureOptions& o) {

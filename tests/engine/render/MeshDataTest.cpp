@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/render/MeshData.h"
 
@@ -93,6 +94,45 @@ TEST(Meshes, MergingTransformsPointsAndNormalsAndKeepsMirroredFacesOutward) {
     Vec3 centre = t < 36 ? Vec3{10, 0, 0} : Vec3{-10, 0, 0};
     EXPECT_GT(Dot(Cross(b - a, c - a), (a + b + c) / 3.0f - centre), 0) << "triangle " << t / 3;
     EXPECT_NEAR(merged.vertices[merged.indices[t]].normal.Length(), 1, 1e-5f);
+  }
+}
+
+// Static shapes are placed in their batches' cells by bounds made without the mesh: they must be the
+// mesh's bounds exactly, or a shape could land in another cell.
+TEST(Meshes, BoundsWithoutTheMeshAreTheMeshesBoundsExactly) {
+  const std::vector<Vec2> lShape{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 3}, {0, 3}};
+  const std::vector<Vec2> clockwise(lShape.rbegin(), lShape.rend());
+  const std::vector<Vec2> collinear{{0, 0}, {1, 0}, {2, 0}};
+  struct Case {
+    const char* what;
+    MeshData mesh;
+    Bounds bounds;
+  };
+  const Vec3 scale{1.7f, 0.3f, 2.9f};  // moves no vertex, only pattern coordinates
+  const Case cases[] = {
+      {"box", meshes::Box({0.37f, 2.1f, 0.05f}, scale), meshes::BoxBounds({0.37f, 2.1f, 0.05f})},
+      {"plane", meshes::Plane({3.3f, 0.7f}, scale), meshes::PlaneBounds({3.3f, 0.7f})},
+      {"cylinder of 3", meshes::Cylinder(0.31f, 0.9f, 3), meshes::CylinderBounds(0.31f, 0.9f, 3)},
+      {"cylinder of 7", meshes::Cylinder(0.03f, 0.12f, 7), meshes::CylinderBounds(0.03f, 0.12f, 7)},
+      {"cylinder of 16", meshes::Cylinder(1.3f, 2.0f, 16), meshes::CylinderBounds(1.3f, 2.0f, 16)},
+      {"cylinder clamped", meshes::Cylinder(0.5f, 1, 500), meshes::CylinderBounds(0.5f, 1, 500)},
+      {"cylinder too few", meshes::Cylinder(0.5f, 1, 1), meshes::CylinderBounds(0.5f, 1, 1)},
+      {"sphere of 5", meshes::Sphere(0.23f, 5), meshes::SphereBounds(0.23f, 5)},
+      {"sphere of 24", meshes::Sphere(0.7f, 24), meshes::SphereBounds(0.7f, 24)},
+      {"extrusion", meshes::Extrusion(lShape, 0.8f), meshes::ExtrusionBounds(lShape, 0.8f)},
+      {"extrusion clockwise", meshes::Extrusion(clockwise, 0.8f), meshes::ExtrusionBounds(clockwise, 0.8f)},
+      {"flat outline", meshes::Extrusion(collinear, 1), meshes::ExtrusionBounds(collinear, 1)},
+      {"two points", meshes::Extrusion({{0, 0}, {1, 1}}, 1), meshes::ExtrusionBounds({{0, 0}, {1, 1}}, 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(c.bounds.valid, c.mesh.bounds.valid);
+    if (!c.bounds.valid) {
+      EXPECT_TRUE(c.mesh.vertices.empty());
+      continue;
+    }
+    EXPECT_EQ(c.bounds.min, c.mesh.bounds.min);
+    EXPECT_EQ(c.bounds.max, c.mesh.bounds.max);
   }
 }
 

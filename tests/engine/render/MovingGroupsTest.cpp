@@ -8,7 +8,9 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "RenderTestScene.h"
@@ -57,23 +59,75 @@ void AddTriangles(std::vector<Triangle>& out, const MeshData& mesh, const Mat4& 
   }
 }
 
+// A backend that keeps its own copy of every mesh it draws, as the GPU does, and forgets at once every
+// copy nobody asked it to keep that was not drawn this frame (the GL backend waits 600 frames): so the
+// renderer drops the contents of merged meshes once they are kept, and every frame must be drawn from
+// copies the backend really holds.
+class KeepingBackend : public NullRenderBackend {
+ public:
+  bool IsGpu() const override { return true; }  // the renderer plans every frame and hands meshes over
+  void RenderScene(const FramePlan& plan, RenderStats& stats) override {
+    NullRenderBackend::RenderScene(plan, stats);
+    ++frame_;
+    for (const ViewPlan& v : plan.views)
+      for (const auto* list : {&v.opaque, &v.transparent})
+        for (uint32_t i : *list) Upload(*plan.items[i].mesh);
+    for (uint32_t i : plan.shadow.casters) Upload(*plan.items[i].mesh);
+    std::erase_if(copies_, [this](const auto& c) { return !c.second.kept && c.second.drawn != frame_; });
+  }
+  void ReleaseMesh(uint64_t id) override { copies_.erase(id); }
+  bool KeepMesh(const MeshData& mesh) override {
+    auto it = copies_.find(mesh.id);
+    if (it == copies_.end() || it->second.mesh.version != mesh.version) return false;
+    it->second.kept = true;
+    return true;
+  }
+  // What it draws for `mesh`: its copy (contents as the backend holds them).
+  const MeshData& Drawn(const MeshData& mesh) const {
+    auto it = copies_.find(mesh.id);
+    return it != copies_.end() && it->second.mesh.version == mesh.version ? it->second.mesh : mesh;
+  }
+  std::vector<std::string> faults;  // meshes asked for whose contents are gone and that it does not hold
+
+ private:
+  struct Copy {
+    MeshData mesh;
+    bool kept = false;
+    int drawn = 0;
+  };
+  void Upload(const MeshData& mesh) {
+    Copy& c = copies_[mesh.id];
+    c.drawn = frame_;
+    if (c.mesh.version == mesh.version && (!c.mesh.vertices.empty() || mesh.Empty())) return;
+    if (mesh.Dropped()) {
+      faults.push_back("mesh " + std::to_string(mesh.id) + " version " + std::to_string(mesh.version));
+      return;
+    }
+    c.mesh = mesh;
+    c.kept = false;
+  }
+  std::unordered_map<uint64_t, Copy> copies_;
+  int frame_ = 0;
+};
+
 struct Shown {
   std::vector<Triangle> surfaces, casters;
   int draws = 0, shadowDraws = 0;
 };
 
-Shown FromPlan(Renderer& renderer) {
+Shown FromPlan(Renderer& renderer, const KeepingBackend* keeping = nullptr) {
   const FramePlan& plan = renderer.LastPlan();
+  auto drawn = [keeping](const MeshData& m) -> const MeshData& { return keeping ? keeping->Drawn(m) : m; };
   Shown s;
   for (const ViewPlan& v : plan.views)
     for (const auto* list : {&v.opaque, &v.transparent})
       for (uint32_t i : *list) {
         const DrawItem& item = plan.items[i];
-        AddTriangles(s.surfaces, *item.mesh, item.model, item.material, item.tint);
+        AddTriangles(s.surfaces, drawn(*item.mesh), item.model, item.material, item.tint);
         ++s.draws;
       }
   for (uint32_t i : plan.shadow.casters) {
-    AddTriangles(s.casters, *plan.items[i].mesh, plan.items[i].model, -1, Color::White());
+    AddTriangles(s.casters, drawn(*plan.items[i].mesh), plan.items[i].model, -1, Color::White());
     ++s.shadowDraws;
   }
   std::sort(s.surfaces.begin(), s.surfaces.end());
@@ -108,6 +162,7 @@ Shown FromRenderers(const std::vector<MeshRenderer*>& renderers) {
 // (a merged mesh would turn its winding; it is drawn by itself). With the wall each leaf is the
 // root of its parts; without it the folder is, until a leaf is seen to move.
 struct Doors {
+  KeepingBackend* keeping = nullptr;  // when the meshes are drawn by a backend that keeps copies
   RenderTestScene t;
   SceneObject* folder = nullptr;
   SceneObject* leaf[2] = {};
@@ -117,7 +172,8 @@ struct Doors {
   std::vector<MeshRenderer*> all;
   bool gone = false;  // door 0 destroyed
 
-  explicit Doors(bool staticWall = true) {
+  explicit Doors(bool staticWall = true, bool keepingBackend = false)
+      : t(keepingBackend ? MakeKeeping(keeping) : nullptr) {
     // All inside one cell of the batching grids (x and z from 0 to 16 m).
     t.AddCamera({5, 1.5f, -2});
     t.AddSun().shadows = true;
@@ -148,6 +204,11 @@ struct Doors {
     }
     t.renderer->BuildStaticBatches();
   }
+  static std::unique_ptr<RenderBackend> MakeKeeping(KeepingBackend*& out) {
+    auto b = std::make_unique<KeepingBackend>();
+    out = b.get();
+    return b;
+  }
   MeshRenderer& Add(SceneObject& parent, const char* name, Vec3 at, const char* material, Vec3 size) {
     SceneObject& o = t.scene.CreateObject(name, &parent);
     o.GetTransform().SetLocalPosition(at);
@@ -160,7 +221,10 @@ struct Doors {
   // A frame, and whether it showed what the renderers would show drawn one by one.
   ::testing::AssertionResult FrameShowsParts(const std::string& when) {
     t.Frame();
-    Shown plan = FromPlan(*t.renderer), parts = FromRenderers(all);
+    if (keeping && !keeping->faults.empty())
+      return ::testing::AssertionFailure() << when << ": asked to draw " << keeping->faults.front()
+                                           << ", whose contents were dropped and which the backend does not hold";
+    Shown plan = FromPlan(*t.renderer, keeping), parts = FromRenderers(all);
     if (plan.surfaces != parts.surfaces) {
       auto at = std::mismatch(plan.surfaces.begin(), plan.surfaces.end(), parts.surfaces.begin(), parts.surfaces.end());
       auto show = [](const Triangle& x) {
@@ -194,9 +258,11 @@ struct Doors {
 };
 
 TEST(MovingGroups, AnObjectThatMovesAsOneDrawsOncePerMaterialAndJoinsTheBatchesAtRest) {
-  for (bool staticWall : {true, false}) {
+  for (bool staticWall : {true, false})
+  for (bool keeping : {false, true}) {
     SCOPED_TRACE(staticWall ? "doors beside a static wall" : "doors in a folder with nothing static");
-    Doors s(staticWall);
+    SCOPED_TRACE(keeping ? "drawn from copies the backend keeps" : "drawn from the meshes");
+    Doors s(staticWall, keeping);
     ASSERT_TRUE(s.FrameShowsParts("after the load"));
     // At rest everything is in the batches (wood, metal and the plaster wall; one shadow batch) but the
     // mirrored plank, drawn by itself.
@@ -260,9 +326,11 @@ TEST(MovingGroups, PartsThatChangeOnTheirOwnAreDrawnAsTheyAre) {
       {"a whole door destroyed", [](Doors& s, int f) { if (f == 0) s.DestroyDoor(); }},
   };
   for (const Case& c : cases) {
-    for (bool swinging : {false, true}) {
-      SCOPED_TRACE(std::string(c.what) + (swinging ? ", the door swinging" : ", the door at rest"));
-      Doors s;
+    for (bool swinging : {false, true})
+    for (bool keeping : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (swinging ? ", the door swinging" : ", the door at rest") +
+                   (keeping ? ", drawn from copies the backend keeps" : ""));
+      Doors s(true, keeping);
       ASSERT_TRUE(s.FrameShowsParts("before"));
       for (int f = 0; f < kRest + 6; ++f) {
         if (swinging && f < kRest / 2) s.Swing(0, f + 1);
@@ -289,6 +357,55 @@ TEST(MovingGroups, APartThatKeepsMovingIsSplitOffOnce) {
     if (f == 2) before = versions();
   }
   EXPECT_EQ(versions(), before) << "a mesh was remade while only the handle turned";
+}
+
+// Once the backend keeps a merged mesh, its contents here are dropped; whatever happens next (a door
+// that opens and closes, the view turned away for a long time and back) is drawn from copies the
+// backend holds, or from contents made again.
+TEST(MovingGroups, MergedMeshesDropTheirContentsOnceTheBackendKeepsThem) {
+  Doors s(true, true);
+  ASSERT_TRUE(s.FrameShowsParts("after the load"));
+  ASSERT_TRUE(s.FrameShowsParts("the frame after"));
+  // At rest everything but the mirrored plank is in the batches, whose contents the backend now holds.
+  int batches = 0;
+  for (const DrawItem& item : s.t.renderer->LastPlan().items) {
+    if (item.mesh->Empty()) continue;
+    const Mat4 identity = Mat4::Identity();
+    const bool inBatch = std::equal(item.model.m, item.model.m + 16, identity.m);  // batches are in world space
+    if (!inBatch) continue;
+    ++batches;
+    EXPECT_TRUE(item.mesh->Dropped()) << "a batch drawn and kept still holds its contents";
+    EXPECT_TRUE(item.mesh->vertices.empty() && item.mesh->indices.empty());
+  }
+  EXPECT_GE(batches, 3);
+
+  // Door 0 opens (it leaves the batches and draws itself), stands open until at rest, then closes.
+  for (int f = 1; f <= 8; ++f) {
+    s.Swing(0, f);
+    ASSERT_TRUE(s.FrameShowsParts("opening, frame " + std::to_string(f)));
+  }
+  for (int f = 0; f <= kRest + 2; ++f) ASSERT_TRUE(s.FrameShowsParts("open, frame " + std::to_string(f)));
+  for (int f = 8; f >= 0; --f) {
+    s.Swing(0, f);
+    ASSERT_TRUE(s.FrameShowsParts("closing, frame " + std::to_string(f)));
+  }
+  for (int f = 0; f <= kRest + 2; ++f) ASSERT_TRUE(s.FrameShowsParts("closed, frame " + std::to_string(f)));
+
+  // The camera looks away for long enough that copies nobody keeps are forgotten, and back again; the
+  // other door moves meanwhile, out of view.
+  Camera* camera = nullptr;
+  s.t.scene.ForEachDepthFirst([&camera](SceneObject& o) {
+    if (!camera) camera = o.GetComponent<Camera>();
+  });
+  ASSERT_NE(camera, nullptr);
+  camera->GetTransform().SetEulerAngles({0, 180, 0});
+  for (int f = 0; f < 10 + kRest + 2; ++f) {
+    if (f < 10) s.Swing(1, f + 1);
+    s.t.Frame();
+    EXPECT_EQ(s.t.renderer->LastPlan().views.at(0).opaque.size(), 0u) << "the doors are behind the camera";
+  }
+  camera->GetTransform().SetEulerAngles({0, 0, 0});
+  for (int f = 0; f < 3; ++f) ASSERT_TRUE(s.FrameShowsParts("looking back, frame " + std::to_string(f)));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // camera, lights and shapes.
 #pragma once
 
+#include <memory>
+
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
@@ -12,6 +14,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/null/NullRenderBackend.h"
 #include "engine/platform/PlatformModule.h"
 
 namespace nl::test {
@@ -26,6 +29,15 @@ struct RenderTestScene {
     o.backend = backend;
     o.shaderCacheDir = std::move(shaderCacheDir);
     renderer = &InstallRenderer(scene, o);
+  }
+  // With a backend of the test's own (null when none is given), without a window.
+  explicit RenderTestScene(std::unique_ptr<RenderBackend> backend) : loop(scene) {
+    platform = &InstallPlatform(scene, {.mode = PlatformMode::Null, .windowWidth = 320, .windowHeight = 180});
+    if (!backend) backend = std::make_unique<NullRenderBackend>();
+    auto r = std::make_unique<Renderer>(std::move(backend), RenderOptions{});
+    renderer = r.get();
+    scene.AddSubsystem(std::move(r));
+    renderer->OnLevelLoaded(scene);
   }
 
   Camera& AddCamera(Vec3 position = {0, 1, -5}, Vec3 euler = {0, 0, 0}, const char* tag = "MainCamera") {
