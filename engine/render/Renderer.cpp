@@ -102,8 +102,8 @@ void Renderer::ScanScene(Scene& scene) {
 
 // --- Static batching ------------------------------------------------------------------------------
 
-void Renderer::BuildStaticBatches() {
-  batches_->Build(renderers_, Library(), *backend_);
+void Renderer::BuildStaticBatches(bool remakeNow) {
+  batches_->Build(renderers_, Library(), *backend_, remakeNow);
   // The moving groups are found again too: which subtrees hold static renderers may have changed.
   groups_->Clear(backend_.get());
   for (MeshRenderer* r : renderers_)
@@ -113,7 +113,9 @@ void Renderer::BuildStaticBatches() {
 
 void Renderer::OnLevelLoaded(Scene& scene) {
   if (!scanned_) ScanScene(scene);
-  BuildStaticBatches();
+  // The batches' meshes are made at the first frame that plans the 3D picture, not as part of the load:
+  // the menu's first frame, under its fade, needs none of them.
+  BuildStaticBatches(false);
 }
 
 // --- Frame ----------------------------------------------------------------------------------------

@@ -125,7 +125,7 @@ class Renderer : public Subsystem {
   void Unregister(ParticleEffect* p);
 
   // Builds the static batches now (OnLevelLoaded does it; tests may call it directly).
-  void BuildStaticBatches();
+  void BuildStaticBatches(bool remakeNow = true);
   // The plan of the last frame (what was drawn, after culling).
   // On the null backend the plan (and the scene's part of Stats()) is made when first asked for after
   // the frame, from the scene as it is then: nothing draws it, so a frame nobody inspects costs nothing.

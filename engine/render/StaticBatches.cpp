@@ -47,7 +47,7 @@ void StaticBatches::Join(MeshRenderer& r, const MaterialLibrary& library) {
 }
 
 void StaticBatches::Build(const std::vector<MeshRenderer*>& renderers, const MaterialLibrary& library,
-                          RenderBackend& backend) {
+                          RenderBackend& backend, bool remakeNow) {
   for (auto& b : batches_) backend.ReleaseMesh(b->mesh.id);
   Clear();
   for (MeshRenderer* r : renderers) {
@@ -55,7 +55,7 @@ void StaticBatches::Build(const std::vector<MeshRenderer*>& renderers, const Mat
     r->shadowBatchIndex = -1;
     if (r->isStatic) Join(*r, library);
   }
-  RefreshChanged(backend);
+  if (remakeNow) RefreshChanged(backend);
   built_ = true;
 }
 

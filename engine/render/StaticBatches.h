@@ -44,8 +44,10 @@ class StaticBatches {
   StaticBatches(float cellSize, float shadowCellSize) : cellSize_(cellSize), shadowCellSize_(shadowCellSize) {}
 
   // Regroups the static renderers among `renderers` (the others get batchIndex and shadowBatchIndex -1)
-  // and remakes every mesh; the meshes of the batches before are released from `backend`.
-  void Build(const std::vector<MeshRenderer*>& renderers, const MaterialLibrary& library, RenderBackend& backend);
+  // and remakes every mesh (or, `remakeNow` false, leaves them to the next RefreshChanged); the meshes
+  // of the batches before are released from `backend`.
+  void Build(const std::vector<MeshRenderer*>& renderers, const MaterialLibrary& library, RenderBackend& backend,
+             bool remakeNow = true);
   bool Built() const { return built_; }
   // A static renderer that appears after Build joins (or starts) its batch.
   void Add(MeshRenderer& r, const MaterialLibrary& library);
