@@ -39,8 +39,10 @@ constexpr auto kAtlasLaunch = std::launch::async;
 RenderUiRenderer::RenderUiRenderer() : atlasPixels_(std::async(kAtlasLaunch, MakeAtlas)) {}
 
 RenderUiRenderer::AtlasPixels RenderUiRenderer::MakeAtlas() {
-  // Cells of each sprite plus a 2-pixel gutter that repeats its edge, so filtering never bleeds.
-  constexpr int kWidth = 1024, kGutter = 2;
+  // Cells of each sprite plus a 2-pixel gutter that repeats its edge, so filtering never bleeds. The
+  // width is not a power of two, like the texts' textures: a software driver (llvmpipe) compiles its
+  // drawing code per kind of texture, and one kind less took 60 ms off a first start's first frame.
+  constexpr int kWidth = 1020, kGutter = 2;
   struct Placed {
     const SpriteInfo* info;
     SpriteBitmap bm;
