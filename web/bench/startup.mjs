@@ -13,6 +13,7 @@
 import fs from 'node:fs';
 import { chromium } from 'playwright-core';
 import { serve } from '../serve.mjs';
+import { storeLaunch } from '../test/stored-launch.mjs';
 
 const argv = process.argv.slice(2);
 const opt = (name, def) => { const i = argv.indexOf(name); return i >= 0 ? argv[i + 1] : def; };
@@ -25,12 +26,6 @@ const runs = Number(opt('--runs', 3));
 const profileFile = opt('--profile', '');
 const traceFile = opt('--trace', '');
 const top = Number(opt('--top', 40));
-const STORED = {
-  int: { orvik_firstTime: 1, orvik_QualityTested: 1, orvik_qsLevel: 1, orvik_qsLevelMax: 5, orvik_SoundEnabled: 1,
-         orvik_difficulty: 1, orvik_npa: 0 },
-  float: { orvik_sensitivity: 0.5 },
-  string: { orvik_language: 'en', orvik_max_ad_content_rating: 'MA' },
-};
 
 // One server per site: each is an origin of its own, with its own stored preferences.
 const servers = await Promise.all(sites.map((s) => serve(s)));
@@ -44,18 +39,7 @@ const context = await browser.newContext({ viewport: { width: 780, height: 360 }
 for (const origin of origins) {
   const first = await context.newPage();
   await first.goto(`${origin}/bare/index.html`);
-  await first.evaluate((prefs) => new Promise((resolve, reject) => {
-    const req = indexedDB.open('/prefs', 21);
-    req.onupgradeneeded = () => req.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', { unique: false });
-    req.onerror = () => reject(req.error);
-    req.onsuccess = () => {
-      const tx = req.result.transaction(['FILE_DATA'], 'readwrite');
-      tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 0o100644,
-                                        contents: new TextEncoder().encode(JSON.stringify(prefs)) }, '/prefs/prefs.json');
-      tx.oncomplete = () => { req.result.close(); resolve(); };
-      tx.onerror = () => reject(tx.error);
-    };
-  }), STORED);
+  await storeLaunch(first);
   await first.close();
 }
 

@@ -15,6 +15,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { chromium } from 'playwright-core';
 import { serve } from '../serve.mjs';
+import { storeLaunch } from './stored-launch.mjs';
 
 const [siteDir, shotsDir] = process.argv.slice(2);
 if (!siteDir || !shotsDir) {
@@ -23,13 +24,6 @@ if (!siteDir || !shotsDir) {
 }
 fs.mkdirSync(shotsDir, { recursive: true });
 const W = 780, H = 360;
-// A launch after the first (calibrated, the age question answered), as the desktop pictures use.
-const STORED = {
-  int: { orvik_firstTime: 1, orvik_QualityTested: 1, orvik_qsLevel: 1, orvik_qsLevelMax: 5, orvik_SoundEnabled: 1,
-         orvik_difficulty: 1, orvik_npa: 0 },
-  float: { orvik_sensitivity: 0.5 },
-  string: { orvik_language: 'en', orvik_max_ad_content_rating: 'MA' },
-};
 const FRAME_LIMIT_MS = 600000;  // a stalled page, not a slow one: the waits below count frames
 
 const results = [];
@@ -155,18 +149,7 @@ try {
   const bareRuns = [], gameRuns = [];
   await page.goto(`${origin}/bare/index.html`);  // the origin, for the stored launch below
   // The stored launch, written where the game's file system keeps it (IndexedDB, same origin).
-  await page.evaluate((prefs) => new Promise((resolve, reject) => {
-    const req = indexedDB.open('/prefs', 21);
-    req.onupgradeneeded = () => req.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', { unique: false });
-    req.onerror = () => reject(req.error);
-    req.onsuccess = () => {
-      const tx = req.result.transaction(['FILE_DATA'], 'readwrite');
-      tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 0o100644,
-                                        contents: new TextEncoder().encode(JSON.stringify(prefs)) }, '/prefs/prefs.json');
-      tx.oncomplete = () => { req.result.close(); resolve(); };
-      tx.onerror = () => reject(tx.error);
-    };
-  }), STORED);
+  await storeLaunch(page);
 
   for (let i = 0; i < 3; ++i) {
     bareRuns.push(await startTimes(`${origin}/bare/index.html`, false));
