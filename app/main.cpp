@@ -16,7 +16,6 @@
 #include "engine/platform/LaunchMarks.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderModule.h"
-#include "engine/level/LevelLoader.h"
 #include "engine/runtime/Runtime.h"
 #include "game/GameModule.h"
 #include "game/common/StoredKeys.h"
@@ -147,14 +146,9 @@ nl::app::StartStep StartStatus(nl::Runtime& runtime) {
   return nl::app::StartStep::Done;
 }
 
-// The level: the house unless --level says otherwise.
-std::string LevelPath(const Args& args) {
-  return args.level.empty() ? nl::AssetsDir() + "/levels/house.json" : args.level;
-}
-
-// The level and the input script.
+// The level (the house unless --level says otherwise) and the input script.
 nl::app::StartStep LoadStatus(nl::Runtime& runtime, const Args& args) {
-  const std::string level = LevelPath(args);
+  std::string level = args.level.empty() ? nl::AssetsDir() + "/levels/house.json" : args.level;
   nl::NavMesh* nav = runtime.GetScene().Get<nl::NavMesh>();
   if (!args.bakeNavmesh.empty() && nav) nav->UseBakedFiles(false);
   if (auto error = runtime.LoadLevel(level)) {
@@ -192,9 +186,6 @@ void MarkFirstMenuFrame(nl::Scene& scene) {
 int main(int argc, char** argv) {
   Args args;
   if (!ParseArgs(argc, argv, args)) return 2;
-
-  // The level's first files parse on workers while the window, its context and the runtime are made.
-  if (!args.listOperations) nl::PrefetchLevelFiles(LevelPath(args));
 
   nl::RuntimeOptions options;
   options.headless = args.headless;

@@ -15,7 +15,6 @@
 #include <future>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <vector>
 
@@ -91,42 +90,6 @@ ParsedFile ReadAndParse(const fs::path& p) {
   return r;
 }
 
-// The files `doc` names, in the order a load reaches them: its prefab files, then its includes.
-std::vector<fs::path> NamedFiles(const Json& doc, const fs::path& baseDir) {
-  std::vector<fs::path> files;
-  if (auto it = doc.find("prefabs"); it != doc.end() && it->is_object())
-    for (const auto& [k, v] : it->items())
-      if (v.is_string() && !v.get_ref<const std::string&>().empty()) files.push_back(baseDir / v.get<std::string>());
-  if (auto it = doc.find("include"); it != doc.end() && it->is_array())
-    for (const Json& v : *it)
-      if (v.is_string() && !v.get_ref<const std::string&>().empty()) files.push_back(baseDir / v.get<std::string>());
-  return files;
-}
-
-// Files PrefetchLevelFiles started, by the path a load will ask for them by.
-std::mutex gPrefetchMutex;
-std::vector<std::pair<std::string, std::future<ParsedFile>>> gPrefetched;
-
-// Files started early that the load did not ask for (another level was loaded): not kept.
-void DropPrefetched() {
-  std::vector<std::pair<std::string, std::future<ParsedFile>>> left;
-  {
-    std::lock_guard lock(gPrefetchMutex);
-    left.swap(gPrefetched);
-  }
-}
-
-std::optional<std::future<ParsedFile>> TakePrefetched(const std::string& key) {
-  std::lock_guard lock(gPrefetchMutex);
-  for (auto it = gPrefetched.begin(); it != gPrefetched.end(); ++it)
-    if (it->first == key) {
-      std::future<ParsedFile> f = std::move(it->second);
-      gPrefetched.erase(it);
-      return f;
-    }
-  return std::nullopt;
-}
-
 // Reads and parses the files a level names (prefab files, includes) on worker threads a few files
 // ahead of the load, in the order the load reaches them: parsing is a third of the house's load, each
 // file parses on its own, and the load itself, which builds the scene, stays on the calling thread
@@ -163,7 +126,6 @@ class ReadAhead {
         return r;
       }
     if (auto it = std::find(pending_.begin(), pending_.end(), p); it != pending_.end()) pending_.erase(it);
-    if (auto early = TakePrefetched(key)) return early->get();
     return ReadAndParse(p);
   }
 
@@ -173,8 +135,7 @@ class ReadAhead {
       fs::path p = std::move(pending_.front());
       pending_.pop_front();
       std::string key = p.string();
-      auto early = TakePrefetched(key);
-      running_.emplace_back(std::move(key), early ? std::move(*early) : std::async(std::launch::async, ReadAndParse, std::move(p)));
+      running_.emplace_back(std::move(key), std::async(std::launch::async, ReadAndParse, std::move(p)));
     }
   }
 
@@ -342,7 +303,16 @@ class Session {
   }
 
   // The files `doc` names, in the order LoadParsed reaches them: its prefab files, then its includes.
-  void PlanFiles(const Json& doc, const fs::path& baseDir) { readAhead_.Plan(NamedFiles(doc, baseDir)); }
+  void PlanFiles(const Json& doc, const fs::path& baseDir) {
+    std::vector<fs::path> files;
+    if (auto it = doc.find("prefabs"); it != doc.end() && it->is_object())
+      for (const auto& [k, v] : it->items())
+        if (v.is_string() && !v.get_ref<const std::string&>().empty()) files.push_back(baseDir / v.get<std::string>());
+    if (auto it = doc.find("include"); it != doc.end() && it->is_array())
+      for (const Json& v : *it)
+        if (v.is_string() && !v.get_ref<const std::string&>().empty()) files.push_back(baseDir / v.get<std::string>());
+    readAhead_.Plan(files);
+  }
 
  private:
   struct EventCheck {
@@ -578,20 +548,6 @@ class Session {
 
 }  // namespace
 
-void PrefetchLevelFiles(const std::string& path, size_t files) {
-  if (!kLevelThreads) return;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return;
-  Json doc;
-  fs::path p(path);
-  if (ParseLevelJson(ReadAll(in), p.filename().string(), doc) || !doc.is_object()) return;  // the load says why
-  const std::string base = p.parent_path().string();  // as LoadFile and LoadDocument make it
-  std::vector<fs::path> named = NamedFiles(doc, base.empty() ? fs::path(".") : fs::path(base));
-  std::lock_guard lock(gPrefetchMutex);
-  for (size_t i = 0; i < named.size() && i < files; ++i)
-    gPrefetched.emplace_back(named[i].string(), std::async(std::launch::async, ReadAndParse, named[i]));
-}
-
 std::optional<std::string> LevelLoader::LoadFile(const std::string& path) {
   std::error_code ec;
   std::ifstream in(path, std::ios::binary);
@@ -617,20 +573,17 @@ std::optional<std::string> LevelLoader::Load(const std::string& text, const std:
   } catch (const LoadError& e) {
     session.Rollback();
     if (!wasLoading) scene_.CancelLoading();
-    DropPrefetched();
     return e.message;
   } catch (const std::exception& e) {
     // Nothing a file holds may end the process: whatever else went wrong is one more load error.
     session.Rollback();
     if (!wasLoading) scene_.CancelLoading();
-    DropPrefetched();
     return name + ": cannot load: " + e.what();
   }
   if (!wasLoading) {
     scene_.SetLevelFile(file);
     scene_.ActivateLoaded();
   }
-  DropPrefetched();
   return std::nullopt;
 }
 

@@ -26,11 +26,6 @@ namespace nl {
 class Scene;
 class ComponentRegistry;
 
-// Starts reading and parsing the first `files` files the level at `path` names (its prefab files, then
-// its includes) on worker threads, before there is a scene to load them into: the next load of that
-// file takes them as they are, with the same documents and messages. Nothing where there are no threads.
-void PrefetchLevelFiles(const std::string& path, size_t files = 3);
-
 class LevelLoader {
  public:
   LevelLoader(Scene& scene, const ComponentRegistry& registry) : scene_(scene), registry_(registry) {}

@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "engine/core/Scene.h"
 #include "engine/level/LevelLoader.h"
-#include "engine/level/SceneDump.h"
 #include "tests/support/ProbeComponents.h"
 
 namespace nl::test {
@@ -169,43 +165,6 @@ TEST_F(LevelLoaderTest, TheSceneKnowsTheFileItsLevelCameFrom) {
   EXPECT_EQ(scene.LevelFile(), rooms);
   ASSERT_FALSE(Load(R"({"objects": [{"name": "More"}]})"));
   EXPECT_EQ(scene.LevelFile(), "");
-}
-
-// Files parsed ahead of the load, before there is a scene (as the game starts its first files while the
-// window is made), give the load the same scene and the same first mistake as parsing them then; files
-// started for a level that is not loaded change nothing.
-TEST_F(LevelLoaderTest, FilesParsedBeforeTheLoadGiveTheSameSceneAndMessages) {
-  auto loadDump = [&](const std::string& path, bool early, std::optional<std::string>& error) {
-    ComponentRegistry r;
-    RegisterProbeComponents(r);
-    Scene s;
-    s.SetRegistry(&r);
-    if (early) PrefetchLevelFiles(path);
-    error = LevelLoader(s, r).LoadFile(path);
-    return DumpScene(s, r).dump();
-  };
-  std::optional<std::string> plainError, earlyError;
-  const std::string plain = loadDump("tests/fixtures/level/rooms.json", false, plainError);
-  ASSERT_FALSE(plainError) << *plainError;
-  EXPECT_EQ(loadDump("tests/fixtures/level/rooms.json", true, earlyError), plain);
-  EXPECT_FALSE(earlyError);
-
-  // An included file with a mistake in it: the same message either way.
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "nl_prefetch_level";
-  std::filesystem::create_directories(dir);
-  std::ofstream(dir / "top.json") << R"({"include": ["good.json", "bad.json"], "objects": []})";
-  std::ofstream(dir / "good.json") << R"({"objects": [{"name": "Good"}]})";
-  std::ofstream(dir / "bad.json") << R"({"objects": [{"name": "Bad", "active": 3}]})";
-  const std::string top = (dir / "top.json").string();
-  loadDump(top, false, plainError);
-  ASSERT_TRUE(plainError);
-  loadDump(top, true, earlyError);
-  EXPECT_EQ(earlyError, plainError);
-
-  // Started for one level, another loaded: it loads as it would have.
-  PrefetchLevelFiles(top);
-  EXPECT_EQ(loadDump("tests/fixtures/level/rooms.json", false, earlyError), plain);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
