@@ -29,15 +29,6 @@ void RenderUiRenderer::Shutdown() {
   renderer_ = nullptr;
 }
 
-// A browser build has no threads: there the atlas is made when the first frame needs it.
-#ifdef __EMSCRIPTEN__
-constexpr auto kAtlasLaunch = std::launch::deferred;
-#else
-constexpr auto kAtlasLaunch = std::launch::async;
-#endif
-
-RenderUiRenderer::RenderUiRenderer() : atlasPixels_(std::async(kAtlasLaunch, MakeAtlas)) {}
-
 RenderUiRenderer::AtlasPixels RenderUiRenderer::MakeAtlas() {
   // Cells of each sprite plus a 2-pixel gutter that repeats its edge, so filtering never bleeds. The
   // width is not a power of two, like the texts' textures: a software driver (llvmpipe) compiles its
@@ -99,7 +90,7 @@ RenderUiRenderer::AtlasPixels RenderUiRenderer::MakeAtlas() {
 }
 
 void RenderUiRenderer::BuildAtlas(Renderer& r) {
-  AtlasPixels a = atlasPixels_.valid() ? atlasPixels_.get() : MakeAtlas();
+  AtlasPixels a = MakeAtlas();
   atlas_ = r.CreateTexture(a.width, a.height, a.rgba.data(), {});
   white_ = a.white;
   sprites_ = std::move(a.sprites);

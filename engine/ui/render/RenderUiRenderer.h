@@ -4,7 +4,6 @@
 // that share a texture and clip go out as one draw call. Hooks itself up when a Renderer is in the scene.
 #pragma once
 
-#include <future>
 #include <list>
 #include <map>
 #include <string>
@@ -22,7 +21,6 @@ class RenderUiRenderer : public UiRenderer, public RenderOverlay {
  public:
   static constexpr int kOverlayOrder = 100;  // over other overlays (debug text, fades of the renderer)
 
-  RenderUiRenderer();
   bool Attach(Scene& scene, UiSystem& ui) override;
   bool WantsDrawList() const override { return false; }
   void Render(const UiDrawList&, Vec2, Fonts&) override {}
@@ -37,8 +35,8 @@ class RenderUiRenderer : public UiRenderer, public RenderOverlay {
     UvRect uv;
     float uvBorder = 0;
   };
-  // The built-in sprites' atlas: pixels made on a worker from the start (the SDF shapes cost the
-  // first frame about 20 ms), uploaded when the first frame draws the UI.
+  // The built-in sprites' atlas, made when the first frame draws the UI (about 5 ms: the shapes fill
+  // whole the blocks far from their edges).
   struct AtlasPixels {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
@@ -54,7 +52,6 @@ class RenderUiRenderer : public UiRenderer, public RenderOverlay {
   UiSystem* ui_ = nullptr;
   TextureId atlas_ = 0;
   std::map<std::string, Sprite> sprites_;
-  std::future<AtlasPixels> atlasPixels_;
   UvRect white_;
   struct TextTex {
     TextKey key;
