@@ -109,6 +109,10 @@ class RenderBackend {
   // draw of a mesh the backend no longer holds, and must release the mesh when it goes. A backend that
   // keeps no copies (null) says false, so its meshes keep their contents.
   virtual bool KeepMesh(const MeshData& /*mesh*/) { return false; }
+  // KeepMesh for a mesh not drawn yet: the backend makes its copy now (a batch just built can go at
+  // once instead of living beside all the others until the frame draws them). Needs the backend's
+  // context, as drawing does.
+  virtual bool HoldMesh(const MeshData& /*mesh*/) { return false; }
 
   virtual TextureId CreateTexture(int width, int height, const uint8_t* rgba, const TextureOptions& o) = 0;
   virtual bool UpdateTexture(TextureId id, int width, int height, const uint8_t* rgba) = 0;

@@ -118,7 +118,7 @@ void StaticBatches::RefreshChanged(RenderBackend& backend) {
     }
     // A guest's mesh is tinted already and keeps its pattern coordinates, as when drawn by itself.
     for (const Batch::Guest& g : b.guests) AppendMoved(b.mesh, *g.mesh, g.model, Color::White());
-    b.mesh.ShrinkToFit();  // the room growing left, before the next batch grows
+    Settle(b.mesh, backend);
   }
   for (size_t i : changed_) {
     Batch& b = *batches_[i];
@@ -132,9 +132,17 @@ void StaticBatches::RefreshChanged(RenderBackend& backend) {
     }
     for (const Batch::Guest& g : b.guests) AppendPositions(b.mesh, *g.mesh, g.model, w);
     welds.erase(i);
-    b.mesh.ShrinkToFit();
+    Settle(b.mesh, backend);
   }
   changed_.clear();
+}
+
+void StaticBatches::Settle(MeshData& mesh, RenderBackend& backend) {
+  // Handed to the GPU as soon as it is made, so no more than one batch's contents are here at once;
+  // a backend that keeps no copy gets the contents without the room growing left, before the next
+  // batch grows.
+  if (backend.HoldMesh(mesh)) mesh.DropContents();
+  else mesh.ShrinkToFit();
 }
 
 void StaticBatches::HandOver(RenderBackend& backend) {

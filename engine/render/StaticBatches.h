@@ -75,6 +75,7 @@ class StaticBatches {
   size_t BatchFor(const Key& key);  // finds or starts it
   void Join(MeshRenderer& r, const MaterialLibrary& library);
   void Restart(Batch& b, RenderBackend& backend);  // an empty mesh of the next version
+  static void Settle(MeshData& mesh, RenderBackend& backend);  // done: to the backend, or kept tight
 
   float cellSize_, shadowCellSize_;
   std::vector<std::unique_ptr<Batch>> batches_;

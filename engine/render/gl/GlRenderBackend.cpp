@@ -162,6 +162,12 @@ bool GlRenderBackend::KeepMesh(const MeshData& mesh) {
   return true;
 }
 
+bool GlRenderBackend::HoldMesh(const MeshData& mesh) {
+  if (impl_->released || mesh.Dropped() || mesh.Empty()) return false;
+  impl_->Upload(mesh);
+  return KeepMesh(mesh);
+}
+
 TextureId GlRenderBackend::CreateTexture(int width, int height, const uint8_t* rgba, const TextureOptions& o) {
   GlDevice& d = *impl_;
   Texture t;

@@ -36,6 +36,7 @@ class GlRenderBackend : public RenderBackend {
   void Finish(const FramePlan& plan) override;
   void ReleaseMesh(uint64_t meshId) override;
   bool KeepMesh(const MeshData& mesh) override;
+  bool HoldMesh(const MeshData& mesh) override;
 
   TextureId CreateTexture(int width, int height, const uint8_t* rgba, const TextureOptions& o) override;
   bool UpdateTexture(TextureId id, int width, int height, const uint8_t* rgba) override;
