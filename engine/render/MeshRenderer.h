@@ -54,6 +54,8 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
   int shadowBatchIndex = -1;  // the static shadow batch it casts in, or -1
   int groupIndex = -1;        // the moving group it was merged into (MovingGroups), or -1
   bool drawAlone = false;     // changed on its own inside a group: drawn by itself from then on
+  bool registered = false;    // in the renderer's list (a level registers thousands: no search)
+  bool pendingGroup = false;  // waiting in MovingGroups for a group
   // A hash of the fields that shape the mesh, without the object's scale (which changes only with the
   // transform's version); the renderer keeps a draw item until this, the version or `center` changes.
   uint64_t FieldKey() const;

@@ -13,7 +13,13 @@ namespace nl {
 
 void MovingGroups::Add(MeshRenderer& r) {
   r.groupIndex = -1;
-  if (std::find(pending_.begin(), pending_.end(), &r) == pending_.end()) pending_.push_back(&r);
+  Queue(r);
+}
+
+void MovingGroups::Queue(MeshRenderer& r) {
+  if (r.pendingGroup) return;
+  r.pendingGroup = true;
+  pending_.push_back(&r);
 }
 
 void MovingGroups::Remove(MeshRenderer& r) {
@@ -21,8 +27,9 @@ void MovingGroups::Remove(MeshRenderer& r) {
     Group& g = *groups_[static_cast<size_t>(r.groupIndex)];
     std::erase_if(g.parts, [&r](const Part& p) { return p.renderer == &r; });
     g.dirty = true;  // an empty group is dropped at the next Refresh, without looking at its root
-  } else {
+  } else if (r.pendingGroup) {
     std::erase(pending_, &r);
+    r.pendingGroup = false;
   }
   r.groupIndex = -1;
 }
@@ -36,7 +43,10 @@ void MovingGroups::Clear(RenderBackend* backend) {
       backend->ReleaseMesh(g->shadow.id);
     }
   }
-  for (MeshRenderer* r : pending_) r->groupIndex = -1;
+  for (MeshRenderer* r : pending_) {
+    r->groupIndex = -1;
+    r->pendingGroup = false;
+  }
   groups_.clear();
   free_.clear();
   byRoot_.clear();
@@ -207,7 +217,7 @@ void MovingGroups::Dissolve(size_t index, RenderBackend& backend, StaticBatches*
   Leave(g, batches);
   for (Part& p : g.parts) {
     p.renderer->groupIndex = -1;
-    pending_.push_back(p.renderer);
+    Queue(*p.renderer);
   }
   for (Piece& piece : g.pieces) backend.ReleaseMesh(piece.mesh.id);
   backend.ReleaseMesh(g.shadow.id);
@@ -268,6 +278,7 @@ void MovingGroups::Place(const std::vector<MeshRenderer*>& renderers, const Mate
   std::vector<std::pair<const SceneObject*, std::vector<MeshRenderer*>>> buckets;
   std::unordered_map<const SceneObject*, size_t> bucketOf;
   for (MeshRenderer* r : pending_) {
+    r->pendingGroup = false;
     if (r->isStatic || r->drawAlone) continue;
     const SceneObject* root = RootOf(r->Object());
     auto [it, added] = bucketOf.try_emplace(root, buckets.size());

@@ -118,6 +118,7 @@ class MovingGroups {
   void HandOver(RenderBackend& backend);
 
  private:
+  void Queue(MeshRenderer& r);  // into pending_, once
   void CheckGroup(size_t index, std::vector<size_t>& regroup, bool& aloneChanged);
   bool ChainHolds(const Part& part, const SceneObject* root);
   void Dissolve(size_t index, RenderBackend& backend, StaticBatches* batches);

@@ -65,7 +65,8 @@ void Renderer::Register(ParticleEffect* p) { AddUnique(particles_, p); }
 void Renderer::Unregister(ParticleEffect* p) { RemoveValue(particles_, p); }
 
 void Renderer::Register(MeshRenderer* r) {
-  if (std::find(renderers_.begin(), renderers_.end(), r) != renderers_.end()) return;
+  if (r->registered) return;
+  r->registered = true;
   renderers_.push_back(r);
   unbatchedStale_ = true;
   // A static renderer that appears after the load joins (or starts) the batch of its material and cell;
@@ -79,6 +80,8 @@ void Renderer::Register(MeshRenderer* r) {
 }
 
 void Renderer::Unregister(MeshRenderer* r) {
+  if (!r->registered) return;
+  r->registered = false;
   RemoveValue(renderers_, r);
   unbatchedStale_ = true;
   batches_->Remove(*r);
