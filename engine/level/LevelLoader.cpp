@@ -280,9 +280,17 @@ class Session {
   const std::string& Canonical(const fs::path& p) {
     auto [it, added] = canonical_.try_emplace(p.string());
     if (added) {
+#ifdef __EMSCRIPTEN__
+      // The page's packaged files hold no links: the path as written, made plain, names the file (each
+      // step of weakly_canonical is a call out to the file system, about 1 ms a file there).
+      std::error_code ec;
+      fs::path a = fs::absolute(p, ec);
+      it->second = (ec ? p : a).lexically_normal().string();
+#else
       std::error_code ec;
       fs::path c = fs::weakly_canonical(p, ec);
       it->second = (ec ? p.lexically_normal() : c).string();
+#endif
     }
     return it->second;
   }
