@@ -228,7 +228,10 @@ void GlDevice::EnsureShadowTarget(int size) {
   shadow.width = shadow.height = size;
   glGenTextures(1, &shadow.depth);
   glBindTexture(GL_TEXTURE_2D, shadow.depth);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  // 16 bits: the sun's projection is orthographic, so its depth is linear across the map, and one step
+  // (1/65536 of its range) is eighty times finer than the smallest bias the lit shader allows; half the
+  // memory and the bandwidth of every shadow lookup.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   SetTextureParams(GL_LINEAR, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
