@@ -351,6 +351,7 @@ void AppendPositions(MeshData& dst, const MeshData& src, const Mat4& model, Posi
     at[i] = it->second;
   }
   for (uint32_t i : src.indices) dst.indices.push_back(at[i]);
+  dst.positionsOnly = true;
 }
 
 size_t PositionWelds::Hash::operator()(const Key& k) const {

@@ -37,6 +37,8 @@ struct MeshData {
   Bounds bounds;
   uint64_t id = 0;       // unique per mesh in the process (NewMeshId)
   uint32_t version = 0;  // bumped when the contents change
+  // Only the positions mean anything (merged shadow casters): a backend keeps those alone.
+  bool positionsOnly = false;
   // Indices a backend holds of this version after DropContents (0 while the contents are here).
   size_t heldIndexCount = 0;
   size_t IndexCount() const { return heldIndexCount ? heldIndexCount : indices.size(); }

@@ -30,7 +30,7 @@ void GlDevice::ShadowPass(const FramePlan& plan) {
     GpuMesh& g = Upload(*item.mesh);
     glUniformMatrix4fv(depth.Loc("uModel"), 1, GL_FALSE, item.model.m);
     glBindVertexArray(g.vao);
-    glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, g.indexCount, g.indexType, nullptr);
     ++stats->shadowDrawCalls;
     stats->triangles += g.indexCount / 3;
   }
@@ -105,7 +105,7 @@ void GlDevice::DrawItems(const FramePlan& plan, const std::vector<uint32_t>& lis
     glUniform4f(lit.Loc("uTint"), item.tint.r, item.tint.g, item.tint.b, item.tint.a);
     GpuMesh& g = Upload(*item.mesh);
     glBindVertexArray(g.vao);
-    glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, g.indexCount, g.indexType, nullptr);
     ++stats->meshDrawCalls;
     stats->triangles += g.indexCount / 3;
   }

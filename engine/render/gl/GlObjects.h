@@ -28,6 +28,7 @@ struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   uint32_t version = 0;
   GLsizei indexCount = 0;
+  GLenum indexType = GL_UNSIGNED_INT;  // GL_UNSIGNED_SHORT when every vertex fits
   uint64_t lastUsed = 0;
   bool kept = false;  // the owner dropped its contents (KeepMesh): only ReleaseMesh or a new version frees it
 };
