@@ -3,12 +3,29 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/render/SurfacePatterns.h"
+#include "engine/render/VertexPacking.h"
 #include "engine/render/gl/GlShaders.h"
 
 namespace nl {
+
+namespace {
+
+// What the GPU keeps of a vertex: 32 bytes instead of the CPU's 48. Normals are unit vectors, 10 bits a
+// component (under a fifth of a degree off); colours reach above 1 (lamp tints), so half floats.
+struct GpuVertex {
+  Vec3 position;
+  uint32_t normal;  // GL_INT_2_10_10_10_REV, normalised
+  Vec2 uv;
+  uint16_t color[4];  // GL_HALF_FLOAT
+};
+static_assert(sizeof(GpuVertex) == 32, "the GPU's vertex is packed tight");
+
+}  // namespace
+
 
 bool GlDevice::Init(std::string& error) {
   gles = !epoxy_is_desktop_gl();
@@ -166,7 +183,7 @@ GpuMesh& GlDevice::Upload(const MeshData& mesh) {
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
   // Only what the mesh's draws read goes to the GPU: a shadow caster's positions, and 16-bit indices
-  // where they reach every vertex (the same picture; the merged meshes take about a third less).
+  // where they reach every vertex, and the rest packed (GpuVertex).
   if (mesh.positionsOnly) {
     static_assert(sizeof(Vec3) == 3 * sizeof(float), "positions are uploaded as tight float triples");
     std::vector<Vec3> positions(mesh.vertices.size());
@@ -177,16 +194,23 @@ GpuMesh& GlDevice::Upload(const MeshData& mesh) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
     for (GLuint a : {1u, 2u, 3u}) glDisableVertexAttribArray(a);
   } else {
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshVertex)),
-                 mesh.vertices.data(), GL_STATIC_DRAW);
+    std::vector<GpuVertex> packed(mesh.vertices.size());
+    for (size_t i = 0; i < packed.size(); ++i) {
+      const MeshVertex& v = mesh.vertices[i];
+      packed[i] = {v.position, PackNormal10(v.normal), v.uv,
+                   {HalfFloat(v.color.r), HalfFloat(v.color.g), HalfFloat(v.color.b), HalfFloat(v.color.a)}};
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size() * sizeof(GpuVertex)), packed.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(offsetof(GpuVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, sizeof(GpuVertex),
+                          reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+    glVertexAttribPointer(3, 4, GL_HALF_FLOAT, GL_FALSE, sizeof(GpuVertex), reinterpret_cast<void*>(offsetof(GpuVertex, color)));
   }
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
   if (mesh.vertices.size() <= 0x10000) {
