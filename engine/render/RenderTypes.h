@@ -20,6 +20,9 @@ struct Vertex2D {
 struct TextureOptions {
   bool linear = true;  // filtering when scaled; false for pixel art
   bool repeat = false; // wrap instead of clamping at the edges
+  // One byte a texel, how much of it is covered, drawn white and tinted by the vertices (text and the
+  // UI's shapes): a quarter of RGBA's memory. The pixels given are then those bytes, not RGBA.
+  bool coverage = false;
 };
 
 // Counted every frame; read with Renderer::Stats() after the frame rendered.

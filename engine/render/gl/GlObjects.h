@@ -43,6 +43,7 @@ struct Target {
 struct Texture {
   GLuint id = 0;
   int width = 0, height = 0;
+  bool coverage = false;  // one channel (TextureOptions::coverage)
 };
 
 GLuint Compile(GLenum type, const char* body, bool gles, const char* name, std::string& error);

@@ -173,10 +173,12 @@ TextureId GlRenderBackend::CreateTexture(int width, int height, const uint8_t* r
   Texture t;
   t.width = width;
   t.height = height;
+  t.coverage = o.coverage;
   glGenTextures(1, &t.id);
   glBindTexture(GL_TEXTURE_2D, t.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  if (t.coverage) glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, rgba);
+  else glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   SetTextureParams(o.linear ? GL_LINEAR : GL_NEAREST, o.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
   glBindTexture(GL_TEXTURE_2D, 0);
   TextureId id = d.nextTexture++;
@@ -190,10 +192,12 @@ bool GlRenderBackend::UpdateTexture(TextureId id, int width, int height, const u
   if (it == d.textures.end()) return false;
   glBindTexture(GL_TEXTURE_2D, it->second.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const bool coverage = it->second.coverage;
+  const GLenum format = coverage ? GL_RED : GL_RGBA;
   if (width == it->second.width && height == it->second.height)
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, rgba);
   else
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, width, height, 0, format, GL_UNSIGNED_BYTE, rgba);
   glBindTexture(GL_TEXTURE_2D, 0);
   it->second.width = width;
   it->second.height = height;
@@ -220,10 +224,12 @@ void GlRenderBackend::DrawTriangles2D(TextureId texture, const Vertex2D* vertice
   GlDevice& d = *impl_;
   auto it = d.textures.find(texture);
   GLuint tex = it == d.textures.end() ? d.white : it->second.id;
+  const bool coverage = it != d.textures.end() && it->second.coverage;
   glBindBuffer(GL_ARRAY_BUFFER, d.overlayVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vertex2D)), vertices, GL_STREAM_DRAW);
   glUseProgram(d.overlay.id);
   glUniform2f(d.overlay.Loc("uScreen"), static_cast<float>(d.screenW), static_cast<float>(d.screenH));
+  glUniform1i(d.overlay.Loc("uCoverage"), coverage ? 1 : 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, tex);
   glEnable(GL_BLEND);

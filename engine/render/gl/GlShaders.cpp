@@ -233,8 +233,13 @@ const char* const kOverlayFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform bool uCoverage;  // a one-channel texture of coverage: white, as opaque as it is covered
 out vec4 fragColor;
-void main() { fragColor = texture(uTexture, vUv) * vColor; }
+void main() {
+  vec4 t = texture(uTexture, vUv);
+  if (uCoverage) t = vec4(1.0, 1.0, 1.0, t.r);
+  fragColor = t * vColor;
+}
 )";
 
 }  // namespace nl::glsl

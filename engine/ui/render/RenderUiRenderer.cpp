@@ -61,12 +61,8 @@ RenderUiRenderer::AtlasPixels RenderUiRenderer::MakeAtlas() {
   AtlasPixels a;
   a.width = kWidth;
   a.height = y + rowHeight;
-  a.rgba.assign(static_cast<size_t>(kWidth) * static_cast<size_t>(a.height) * 4, 0);
-  auto put = [&](int px, int py, uint8_t alpha) {
-    size_t i = (static_cast<size_t>(py) * kWidth + static_cast<size_t>(px)) * 4;
-    a.rgba[i] = a.rgba[i + 1] = a.rgba[i + 2] = 255;
-    a.rgba[i + 3] = alpha;
-  };
+  a.coverage.assign(static_cast<size_t>(kWidth) * static_cast<size_t>(a.height), 0);
+  auto put = [&](int px, int py, uint8_t alpha) { a.coverage[static_cast<size_t>(py) * kWidth + static_cast<size_t>(px)] = alpha; };
   for (int j = 0; j < 8; ++j)
     for (int i = 0; i < 8; ++i) put(whiteX + i, whiteY + j, 255);
   float fw = static_cast<float>(kWidth), fh = static_cast<float>(a.height);
@@ -91,7 +87,7 @@ RenderUiRenderer::AtlasPixels RenderUiRenderer::MakeAtlas() {
 
 void RenderUiRenderer::BuildAtlas(Renderer& r) {
   AtlasPixels a = MakeAtlas();
-  atlas_ = r.CreateTexture(a.width, a.height, a.rgba.data(), {});
+  atlas_ = r.CreateTexture(a.width, a.height, a.coverage.data(), {.coverage = true});
   white_ = a.white;
   sprites_ = std::move(a.sprites);
 }
@@ -104,12 +100,7 @@ TextureId RenderUiRenderer::TextTexture(Renderer& r, Fonts& fonts, const TextKey
   }
   const TextBitmap* bm = fonts.Render(key);
   if (!bm || bm->width <= 0 || bm->height <= 0) return 0;
-  std::vector<uint8_t> rgba(bm->alpha.size() * 4);
-  for (size_t i = 0; i < bm->alpha.size(); ++i) {
-    rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
-    rgba[i * 4 + 3] = bm->alpha[i];
-  }
-  TextTex t{key, r.CreateTexture(bm->width, bm->height, rgba.data(), {}), rgba.size()};
+  TextTex t{key, r.CreateTexture(bm->width, bm->height, bm->alpha.data(), {.coverage = true}), bm->alpha.size()};
   if (!t.id) return 0;
   textBytes_ += t.bytes;
   texts_.push_front(t);

@@ -39,7 +39,7 @@ class RenderUiRenderer : public UiRenderer, public RenderOverlay {
   // whole the blocks far from their edges).
   struct AtlasPixels {
     int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
+    std::vector<uint8_t> coverage;  // a byte a pixel (TextureOptions::coverage), top row first
     UvRect white;
     std::map<std::string, Sprite> sprites;
   };
