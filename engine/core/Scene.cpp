@@ -235,15 +235,23 @@ void Scene::ActivateLoaded() {
 }
 
 void Scene::RunStarts() {
-  std::vector<Component*> pending;
+  // The first pass after a load starts every component of the level: each one's order is asked once.
+  struct Pending {
+    int order;
+    uint64_t sequence;
+    Component* component;
+  };
+  std::vector<Pending> pending;
+  pending.reserve(unstarted_.size());
   for (Component* c : unstarted_)
-    if (c && !c->started_ && c->enabledCalled_ && !c->object_->destroyPending_) pending.push_back(c);
+    if (c && !c->started_ && c->enabledCalled_ && !c->object_->destroyPending_)
+      pending.push_back({c->ExecutionOrder(), c->sequence_, c});
   if (pending.empty()) return;
-  std::stable_sort(pending.begin(), pending.end(), [](Component* a, Component* b) {
-    if (a->ExecutionOrder() != b->ExecutionOrder()) return a->ExecutionOrder() < b->ExecutionOrder();
-    return a->sequence_ < b->sequence_;
+  std::stable_sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) {
+    return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
   });
-  for (Component* c : pending) {
+  for (const Pending& p : pending) {
+    Component* c = p.component;
     // A Start earlier in this pass may have disabled or destroyed it.
     if (c->started_ || !c->enabledCalled_ || c->object_->destroyPending_) continue;
     c->started_ = true;
