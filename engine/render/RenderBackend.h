@@ -114,8 +114,9 @@ class RenderBackend {
   // context, as drawing does.
   virtual bool HoldMesh(const MeshData& /*mesh*/) { return false; }
 
-  virtual TextureId CreateTexture(int width, int height, const uint8_t* rgba, const TextureOptions& o) = 0;
-  virtual bool UpdateTexture(TextureId id, int width, int height, const uint8_t* rgba) = 0;
+  // `pixels`: RGBA rows, or one byte a texel for a coverage texture (TextureOptions::coverage), top row first.
+  virtual TextureId CreateTexture(int width, int height, const uint8_t* pixels, const TextureOptions& o) = 0;
+  virtual bool UpdateTexture(TextureId id, int width, int height, const uint8_t* pixels) = 0;
   virtual void DestroyTexture(TextureId id) = 0;
   virtual bool TextureSize(TextureId id, int& width, int& height) const = 0;
   virtual void DrawTriangles2D(TextureId texture, const Vertex2D* vertices, size_t count, RenderStats& stats) = 0;

@@ -468,12 +468,12 @@ void Renderer::RemoveOverlay(RenderOverlay* pass) {
                   overlays_.end());
 }
 
-TextureId Renderer::CreateTexture(int w, int h, const uint8_t* rgba, const TextureOptions& o) {
+TextureId Renderer::CreateTexture(int w, int h, const uint8_t* pixels, const TextureOptions& o) {
   if (w <= 0 || h <= 0) return 0;
-  return backend_->CreateTexture(w, h, rgba, o);
+  return backend_->CreateTexture(w, h, pixels, o);
 }
-bool Renderer::UpdateTexture(TextureId id, int w, int h, const uint8_t* rgba) {
-  return id != 0 && w > 0 && h > 0 && backend_->UpdateTexture(id, w, h, rgba);
+bool Renderer::UpdateTexture(TextureId id, int w, int h, const uint8_t* pixels) {
+  return id != 0 && w > 0 && h > 0 && backend_->UpdateTexture(id, w, h, pixels);
 }
 void Renderer::DestroyTexture(TextureId id) {
   if (id) backend_->DestroyTexture(id);

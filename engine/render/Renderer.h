@@ -98,8 +98,8 @@ class Renderer : public Subsystem {
   void AddOverlay(RenderOverlay* pass, int order = 0);
   void RemoveOverlay(RenderOverlay* pass);
   const OverlayViewport& Viewport() const { return overlayViewport_; }
-  TextureId CreateTexture(int width, int height, const uint8_t* rgba, const TextureOptions& options = {});
-  bool UpdateTexture(TextureId id, int width, int height, const uint8_t* rgba);
+  TextureId CreateTexture(int width, int height, const uint8_t* pixels, const TextureOptions& options = {});
+  bool UpdateTexture(TextureId id, int width, int height, const uint8_t* pixels);
   void DestroyTexture(TextureId id);
   bool TextureSize(TextureId id, int& width, int& height) const;
   // Only inside an overlay pass. Each call is one draw call.

@@ -26,7 +26,6 @@ static_assert(sizeof(GpuVertex) == 32, "the GPU's vertex is packed tight");
 
 }  // namespace
 
-
 bool GlDevice::Init(std::string& error) {
   gles = !epoxy_is_desktop_gl();
   int ver = epoxy_gl_version();

@@ -168,7 +168,7 @@ bool GlRenderBackend::HoldMesh(const MeshData& mesh) {
   return KeepMesh(mesh);
 }
 
-TextureId GlRenderBackend::CreateTexture(int width, int height, const uint8_t* rgba, const TextureOptions& o) {
+TextureId GlRenderBackend::CreateTexture(int width, int height, const uint8_t* pixels, const TextureOptions& o) {
   GlDevice& d = *impl_;
   Texture t;
   t.width = width;
@@ -177,8 +177,8 @@ TextureId GlRenderBackend::CreateTexture(int width, int height, const uint8_t* r
   glGenTextures(1, &t.id);
   glBindTexture(GL_TEXTURE_2D, t.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (t.coverage) glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, rgba);
-  else glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  if (t.coverage) glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+  else glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   SetTextureParams(o.linear ? GL_LINEAR : GL_NEAREST, o.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
   glBindTexture(GL_TEXTURE_2D, 0);
   TextureId id = d.nextTexture++;
@@ -186,7 +186,7 @@ TextureId GlRenderBackend::CreateTexture(int width, int height, const uint8_t* r
   return id;
 }
 
-bool GlRenderBackend::UpdateTexture(TextureId id, int width, int height, const uint8_t* rgba) {
+bool GlRenderBackend::UpdateTexture(TextureId id, int width, int height, const uint8_t* pixels) {
   GlDevice& d = *impl_;
   auto it = d.textures.find(id);
   if (it == d.textures.end()) return false;
@@ -195,9 +195,9 @@ bool GlRenderBackend::UpdateTexture(TextureId id, int width, int height, const u
   const bool coverage = it->second.coverage;
   const GLenum format = coverage ? GL_RED : GL_RGBA;
   if (width == it->second.width && height == it->second.height)
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, rgba);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, pixels);
   else
-    glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, width, height, 0, format, GL_UNSIGNED_BYTE, rgba);
+    glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
   glBindTexture(GL_TEXTURE_2D, 0);
   it->second.width = width;
   it->second.height = height;

@@ -38,8 +38,8 @@ class GlRenderBackend : public RenderBackend {
   bool KeepMesh(const MeshData& mesh) override;
   bool HoldMesh(const MeshData& mesh) override;
 
-  TextureId CreateTexture(int width, int height, const uint8_t* rgba, const TextureOptions& o) override;
-  bool UpdateTexture(TextureId id, int width, int height, const uint8_t* rgba) override;
+  TextureId CreateTexture(int width, int height, const uint8_t* pixels, const TextureOptions& o) override;
+  bool UpdateTexture(TextureId id, int width, int height, const uint8_t* pixels) override;
   void DestroyTexture(TextureId id) override;
   bool TextureSize(TextureId id, int& width, int& height) const override;
   void DrawTriangles2D(TextureId texture, const Vertex2D* vertices, size_t count, RenderStats& stats) override;

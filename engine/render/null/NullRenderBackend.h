@@ -18,8 +18,8 @@ class NullRenderBackend : public RenderBackend {
   void Finish(const FramePlan&) override {}
   void ReleaseMesh(uint64_t) override {}
 
-  TextureId CreateTexture(int width, int height, const uint8_t* rgba, const TextureOptions& o) override;
-  bool UpdateTexture(TextureId id, int width, int height, const uint8_t* rgba) override;
+  TextureId CreateTexture(int width, int height, const uint8_t* pixels, const TextureOptions& o) override;
+  bool UpdateTexture(TextureId id, int width, int height, const uint8_t* pixels) override;
   void DestroyTexture(TextureId id) override { textures_.erase(id); }
   bool TextureSize(TextureId id, int& width, int& height) const override;
   void DrawTriangles2D(TextureId texture, const Vertex2D* vertices, size_t count, RenderStats& stats) override;
