@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -47,9 +48,9 @@ struct OperationInfo {
 struct ClassInfo {
   std::string name;
   std::type_index type = typeid(void);
-  std::function<std::unique_ptr<Component>()> create;
-  std::function<Component*(SceneObject&)> findOn;  // first component of this class on an object
-  std::function<bool(const Component&)> isInstance;
+  std::unique_ptr<Component> (*create)() = nullptr;   // none for abstract classes
+  Component* (*findOn)(SceneObject&) = nullptr;        // first component of this class on an object
+  bool (*isInstance)(const Component&) = nullptr;
   std::vector<FieldInfo> fields;
   std::map<std::string, OperationInfo> operations;
   // Checks a loaded component as a whole once its level is complete (sizes against the level's
@@ -66,6 +67,60 @@ struct ClassInfo {
   }
 };
 
+// The accessors of a field or an operation are made once per field type or argument kind, not once per
+// class and type: the registry holds about a thousand fields, and every distinct accessor is code to load
+// (in the browser, a function to compile at its first call, on the page's main thread). A member of a
+// component class is reached through its Component base, which every registered class has.
+namespace registry_detail {
+
+template <class M>
+FieldInfo MemberField(std::string name, M Component::*member) {
+  FieldInfo f;
+  f.name = std::move(name);
+  f.typeName = FieldTraits<M>::Expected();
+  f.read = [member](Component& c, const Json& j) { FieldTraits<M>::Read(j, c.*member); };
+  f.write = [member](const Component& c) { return FieldTraits<M>::Write(c.*member); };
+  if constexpr (FieldTraits<M>::kHasRefs) {
+    f.resolve = [member](Component& c, Scene& s, SceneObject& owner) { return FieldTraits<M>::Resolve(c.*member, s, owner); };
+    f.remap = [member](Component& c, const std::unordered_map<ObjectHandle, SceneObject*>& m) {
+      FieldTraits<M>::Remap(c.*member, m);
+    };
+  }
+  return f;
+}
+
+template <class E>
+FieldInfo EnumMemberField(std::string name, E Component::*member, std::vector<std::pair<std::string, E>> values) {
+  FieldInfo f;
+  f.name = std::move(name);
+  std::string expected = "one of";
+  for (size_t i = 0; i < values.size(); ++i) expected += (i ? ", \"" : " \"") + values[i].first + "\"";
+  f.typeName = expected;
+  f.read = [member, values, expected](Component& c, const Json& j) {
+    if (j.is_string())
+      for (auto& [n, v] : values)
+        if (n == j.get<std::string>()) { c.*member = v; return; }
+    throw FieldError{"", expected};
+  };
+  f.write = [member, values](const Component& c) -> Json {
+    for (auto& [n, v] : values)
+      if (v == c.*member) return n;
+    return nullptr;
+  };
+  return f;
+}
+
+inline std::function<void(Component&, const Value&)> Call(void (Component::*op)()) {
+  return [op](Component& c, const Value&) { (c.*op)(); };
+}
+template <class A>
+std::function<void(Component&, const Value&)> Call(void (Component::*op)(A)) {
+  using Stored = std::remove_cv_t<std::remove_reference_t<A>>;
+  return [op](Component& c, const Value& v) { (c.*op)(std::get<Stored>(v)); };
+}
+
+}  // namespace registry_detail
+
 template <class T>
 class ClassBuilder {
  public:
@@ -73,42 +128,14 @@ class ClassBuilder {
 
   template <class M>
   ClassBuilder& Field(std::string name, M T::*member) {
-    FieldInfo f;
-    f.name = std::move(name);
-    f.typeName = FieldTraits<M>::Expected();
-    f.read = [member](Component& c, const Json& j) { FieldTraits<M>::Read(j, static_cast<T&>(c).*member); };
-    f.write = [member](const Component& c) { return FieldTraits<M>::Write(static_cast<const T&>(c).*member); };
-    if constexpr (FieldTraits<M>::kHasRefs) {
-      f.resolve = [member](Component& c, Scene& s, SceneObject& owner) {
-        return FieldTraits<M>::Resolve(static_cast<T&>(c).*member, s, owner);
-      };
-      f.remap = [member](Component& c, const std::unordered_map<ObjectHandle, SceneObject*>& m) {
-        FieldTraits<M>::Remap(static_cast<T&>(c).*member, m);
-      };
-    }
-    info_.fields.push_back(std::move(f));
+    info_.fields.push_back(registry_detail::MemberField<M>(std::move(name), static_cast<M Component::*>(member)));
     return *this;
   }
 
   template <class E>
   ClassBuilder& EnumField(std::string name, E T::*member, std::vector<std::pair<std::string, E>> values) {
-    FieldInfo f;
-    f.name = std::move(name);
-    std::string expected = "one of";
-    for (size_t i = 0; i < values.size(); ++i) expected += (i ? ", \"" : " \"") + values[i].first + "\"";
-    f.typeName = expected;
-    f.read = [member, values, expected](Component& c, const Json& j) {
-      if (j.is_string())
-        for (auto& [n, v] : values)
-          if (n == j.get<std::string>()) { static_cast<T&>(c).*member = v; return; }
-      throw FieldError{"", expected};
-    };
-    f.write = [member, values](const Component& c) -> Json {
-      for (auto& [n, v] : values)
-        if (v == static_cast<const T&>(c).*member) return n;
-      return nullptr;
-    };
-    info_.fields.push_back(std::move(f));
+    info_.fields.push_back(
+        registry_detail::EnumMemberField<E>(std::move(name), static_cast<E Component::*>(member), std::move(values)));
     return *this;
   }
 
@@ -118,23 +145,20 @@ class ClassBuilder {
   }
 
   ClassBuilder& Operation(std::string name, void (T::*op)()) {
-    return Add(std::move(name), ValueKind::None, [op](Component& c, const Value&) { (static_cast<T&>(c).*op)(); });
+    return Add(std::move(name), ValueKind::None, registry_detail::Call(static_cast<void (Component::*)()>(op)));
   }
   ClassBuilder& Operation(std::string name, void (T::*op)(bool)) {
-    return Add(std::move(name), ValueKind::Bool,
-               [op](Component& c, const Value& v) { (static_cast<T&>(c).*op)(std::get<bool>(v)); });
+    return Add(std::move(name), ValueKind::Bool, registry_detail::Call(static_cast<void (Component::*)(bool)>(op)));
   }
   ClassBuilder& Operation(std::string name, void (T::*op)(int)) {
-    return Add(std::move(name), ValueKind::Int,
-               [op](Component& c, const Value& v) { (static_cast<T&>(c).*op)(std::get<int>(v)); });
+    return Add(std::move(name), ValueKind::Int, registry_detail::Call(static_cast<void (Component::*)(int)>(op)));
   }
   ClassBuilder& Operation(std::string name, void (T::*op)(float)) {
-    return Add(std::move(name), ValueKind::Float,
-               [op](Component& c, const Value& v) { (static_cast<T&>(c).*op)(std::get<float>(v)); });
+    return Add(std::move(name), ValueKind::Float, registry_detail::Call(static_cast<void (Component::*)(float)>(op)));
   }
   ClassBuilder& Operation(std::string name, void (T::*op)(const std::string&)) {
     return Add(std::move(name), ValueKind::String,
-               [op](Component& c, const Value& v) { (static_cast<T&>(c).*op)(std::get<std::string>(v)); });
+               registry_detail::Call(static_cast<void (Component::*)(const std::string&)>(op)));
   }
   // Operations are also bound to the classes the level names by a base class (e.g. Collider.enabled).
   ClassBuilder& Add(std::string name, ValueKind kind, std::function<void(Component&, const Value&)> call) {
@@ -148,17 +172,20 @@ class ClassBuilder {
 
 class ComponentRegistry {
  public:
-  template <class T>
-  void Register(const std::string& name, const std::function<void(ClassBuilder<T>&)>& describe = {}) {
+  // `describe` (a lambda or a function taking the ClassBuilder) adds the fields and operations.
+  template <class T, class Describe = std::nullptr_t>
+  void Register(const std::string& name, Describe&& describe = nullptr) {
     ClassInfo info;
     info.name = name;
     info.type = typeid(T);
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-      info.create = [] { return std::make_unique<T>(); };
+      info.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
     info.findOn = [](SceneObject& o) -> Component* { return FindFirst<T>(o); };
     info.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
-    ClassBuilder<T> builder(info);
-    if (describe) describe(builder);
+    if constexpr (!std::is_same_v<std::decay_t<Describe>, std::nullptr_t>) {
+      ClassBuilder<T> builder(info);
+      describe(builder);
+    }
     Add(std::move(info));
   }
   // Lets a derived class inherit the fields and operations already registered for its base.
