@@ -4,11 +4,46 @@
 
 namespace nl {
 
-void ComponentRegistry::Add(ClassInfo info) {
-  if (classes_.count(info.name)) throw std::logic_error("component class registered twice: " + info.name);
-  byType_[info.type] = info.name;
-  std::string name = info.name;
-  classes_.emplace(std::move(name), std::move(info));
+namespace registry_detail {
+
+void AddField(ClassInfo& info, FieldInfo&& field) { info.fields.push_back(std::move(field)); }
+
+void AddOperation(ClassInfo& info, std::string name, ValueKind kind, std::function<void(Component&, const Value&)>&& call) {
+  OperationInfo op{name, kind, std::move(call)};
+  info.operations[std::move(name)] = std::move(op);
+}
+
+void AddOperation(ClassInfo& info, std::string_view name, void (Component::*op)()) {
+  AddOperation(info, std::string(name), ValueKind::None, [op](Component& c, const Value&) { (c.*op)(); });
+}
+void AddOperation(ClassInfo& info, std::string_view name, void (Component::*op)(bool)) {
+  AddOperation(info, std::string(name), ValueKind::Bool, [op](Component& c, const Value& v) { (c.*op)(std::get<bool>(v)); });
+}
+void AddOperation(ClassInfo& info, std::string_view name, void (Component::*op)(int)) {
+  AddOperation(info, std::string(name), ValueKind::Int, [op](Component& c, const Value& v) { (c.*op)(std::get<int>(v)); });
+}
+void AddOperation(ClassInfo& info, std::string_view name, void (Component::*op)(float)) {
+  AddOperation(info, std::string(name), ValueKind::Float,
+               [op](Component& c, const Value& v) { (c.*op)(std::get<float>(v)); });
+}
+void AddOperation(ClassInfo& info, std::string_view name, void (Component::*op)(const std::string&)) {
+  AddOperation(info, std::string(name), ValueKind::String,
+               [op](Component& c, const Value& v) { (c.*op)(std::get<std::string>(v)); });
+}
+
+}  // namespace registry_detail
+
+ClassInfo& ComponentRegistry::Begin(const std::string& name, std::type_index type, std::unique_ptr<Component> (*create)(),
+                                    Component* (*findOn)(SceneObject&), bool (*isInstance)(const Component&)) {
+  if (classes_.count(name)) throw std::logic_error("component class registered twice: " + name);
+  byType_.insert_or_assign(type, name);
+  ClassInfo& info = classes_[name];
+  info.name = name;
+  info.type = type;
+  info.create = create;
+  info.findOn = findOn;
+  info.isInstance = isInstance;
+  return info;
 }
 
 void ComponentRegistry::Inherit(const std::string& derived, const std::string& base) {

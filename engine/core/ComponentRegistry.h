@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
@@ -73,10 +74,15 @@ struct ClassInfo {
 // component class is reached through its Component base, which every registered class has.
 namespace registry_detail {
 
+void AddField(ClassInfo& info, FieldInfo&& field);
+void AddOperation(ClassInfo& info, std::string name, ValueKind kind, std::function<void(Component&, const Value&)>&& call);
+
+// Not inlined, and adding the field themselves: each class's Describe then holds one call a field
+// (to one shared maker per type), not a copy of the maker and of the field's destruction.
 template <class M>
-FieldInfo MemberField(std::string name, M Component::*member) {
+[[gnu::noinline]] void AddMemberField(ClassInfo& info, std::string_view name, M Component::*member) {
   FieldInfo f;
-  f.name = std::move(name);
+  f.name = std::string(name);
   f.typeName = FieldTraits<M>::Expected();
   f.read = [member](Component& c, const Json& j) { FieldTraits<M>::Read(j, c.*member); };
   f.write = [member](const Component& c) { return FieldTraits<M>::Write(c.*member); };
@@ -86,13 +92,14 @@ FieldInfo MemberField(std::string name, M Component::*member) {
       FieldTraits<M>::Remap(c.*member, m);
     };
   }
-  return f;
+  AddField(info, std::move(f));
 }
 
 template <class E>
-FieldInfo EnumMemberField(std::string name, E Component::*member, std::vector<std::pair<std::string, E>> values) {
+[[gnu::noinline]] void AddEnumMemberField(ClassInfo& info, std::string_view name, E Component::*member,
+                                          std::vector<std::pair<std::string, E>> values) {
   FieldInfo f;
-  f.name = std::move(name);
+  f.name = std::string(name);
   std::string expected = "one of";
   for (size_t i = 0; i < values.size(); ++i) expected += (i ? ", \"" : " \"") + values[i].first + "\"";
   f.typeName = expected;
@@ -107,17 +114,15 @@ FieldInfo EnumMemberField(std::string name, E Component::*member, std::vector<st
       if (v == c.*member) return n;
     return nullptr;
   };
-  return f;
+  AddField(info, std::move(f));
 }
 
-inline std::function<void(Component&, const Value&)> Call(void (Component::*op)()) {
-  return [op](Component& c, const Value&) { (c.*op)(); };
-}
-template <class A>
-std::function<void(Component&, const Value&)> Call(void (Component::*op)(A)) {
-  using Stored = std::remove_cv_t<std::remove_reference_t<A>>;
-  return [op](Component& c, const Value& v) { (c.*op)(std::get<Stored>(v)); };
-}
+// One of each kind of operation, bound through the Component base (defined out of line, as above).
+void AddOperation(ClassInfo& info, std::string_view name, void (Component::*op)());
+void AddOperation(ClassInfo& info, std::string_view name, void (Component::*op)(bool));
+void AddOperation(ClassInfo& info, std::string_view name, void (Component::*op)(int));
+void AddOperation(ClassInfo& info, std::string_view name, void (Component::*op)(float));
+void AddOperation(ClassInfo& info, std::string_view name, void (Component::*op)(const std::string&));
 
 }  // namespace registry_detail
 
@@ -127,15 +132,14 @@ class ClassBuilder {
   explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
   template <class M>
-  ClassBuilder& Field(std::string name, M T::*member) {
-    info_.fields.push_back(registry_detail::MemberField<M>(std::move(name), static_cast<M Component::*>(member)));
+  ClassBuilder& Field(std::string_view name, M T::*member) {
+    registry_detail::AddMemberField<M>(info_, name, static_cast<M Component::*>(member));
     return *this;
   }
 
   template <class E>
-  ClassBuilder& EnumField(std::string name, E T::*member, std::vector<std::pair<std::string, E>> values) {
-    info_.fields.push_back(
-        registry_detail::EnumMemberField<E>(std::move(name), static_cast<E Component::*>(member), std::move(values)));
+  ClassBuilder& EnumField(std::string_view name, E T::*member, std::vector<std::pair<std::string, E>> values) {
+    registry_detail::AddEnumMemberField<E>(info_, name, static_cast<E Component::*>(member), std::move(values));
     return *this;
   }
 
@@ -144,25 +148,29 @@ class ClassBuilder {
     return *this;
   }
 
-  ClassBuilder& Operation(std::string name, void (T::*op)()) {
-    return Add(std::move(name), ValueKind::None, registry_detail::Call(static_cast<void (Component::*)()>(op)));
+  ClassBuilder& Operation(std::string_view name, void (T::*op)()) {
+    registry_detail::AddOperation(info_, name, static_cast<void (Component::*)()>(op));
+    return *this;
   }
-  ClassBuilder& Operation(std::string name, void (T::*op)(bool)) {
-    return Add(std::move(name), ValueKind::Bool, registry_detail::Call(static_cast<void (Component::*)(bool)>(op)));
+  ClassBuilder& Operation(std::string_view name, void (T::*op)(bool)) {
+    registry_detail::AddOperation(info_, name, static_cast<void (Component::*)(bool)>(op));
+    return *this;
   }
-  ClassBuilder& Operation(std::string name, void (T::*op)(int)) {
-    return Add(std::move(name), ValueKind::Int, registry_detail::Call(static_cast<void (Component::*)(int)>(op)));
+  ClassBuilder& Operation(std::string_view name, void (T::*op)(int)) {
+    registry_detail::AddOperation(info_, name, static_cast<void (Component::*)(int)>(op));
+    return *this;
   }
-  ClassBuilder& Operation(std::string name, void (T::*op)(float)) {
-    return Add(std::move(name), ValueKind::Float, registry_detail::Call(static_cast<void (Component::*)(float)>(op)));
+  ClassBuilder& Operation(std::string_view name, void (T::*op)(float)) {
+    registry_detail::AddOperation(info_, name, static_cast<void (Component::*)(float)>(op));
+    return *this;
   }
-  ClassBuilder& Operation(std::string name, void (T::*op)(const std::string&)) {
-    return Add(std::move(name), ValueKind::String,
-               registry_detail::Call(static_cast<void (Component::*)(const std::string&)>(op)));
+  ClassBuilder& Operation(std::string_view name, void (T::*op)(const std::string&)) {
+    registry_detail::AddOperation(info_, name, static_cast<void (Component::*)(const std::string&)>(op));
+    return *this;
   }
   // Operations are also bound to the classes the level names by a base class (e.g. Collider.enabled).
   ClassBuilder& Add(std::string name, ValueKind kind, std::function<void(Component&, const Value&)> call) {
-    info_.operations[name] = OperationInfo{name, kind, std::move(call)};
+    registry_detail::AddOperation(info_, std::move(name), kind, std::move(call));
     return *this;
   }
 
@@ -175,18 +183,15 @@ class ComponentRegistry {
   // `describe` (a lambda or a function taking the ClassBuilder) adds the fields and operations.
   template <class T, class Describe = std::nullptr_t>
   void Register(const std::string& name, Describe&& describe = nullptr) {
-    ClassInfo info;
-    info.name = name;
-    info.type = typeid(T);
+    std::unique_ptr<Component> (*create)() = nullptr;
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-      info.create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
-    info.findOn = [](SceneObject& o) -> Component* { return FindFirst<T>(o); };
-    info.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+      create = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+    ClassInfo& info = Begin(name, typeid(T), create, [](SceneObject& o) -> Component* { return FindFirst<T>(o); },
+                            [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
     if constexpr (!std::is_same_v<std::decay_t<Describe>, std::nullptr_t>) {
       ClassBuilder<T> builder(info);
       describe(builder);
     }
-    Add(std::move(info));
   }
   // Lets a derived class inherit the fields and operations already registered for its base.
   void Inherit(const std::string& derived, const std::string& base);
@@ -198,7 +203,9 @@ class ComponentRegistry {
  private:
   template <class T>
   static Component* FindFirst(SceneObject& o);
-  void Add(ClassInfo info);
+  // The new class's entry, for its fields and operations (out of line: one copy for every class).
+  ClassInfo& Begin(const std::string& name, std::type_index type, std::unique_ptr<Component> (*create)(),
+                   Component* (*findOn)(SceneObject&), bool (*isInstance)(const Component&));
   std::map<std::string, ClassInfo, std::less<>> classes_;
   std::unordered_map<std::type_index, std::string> byType_;
 };
