@@ -28,7 +28,7 @@ constexpr auto kPatternLaunch = std::launch::async;
 struct GlDevice {
   bool gles = false;
   bool released = false;
-  std::string version, renderer;
+  static std::string GlString(GLenum name);  // GL_VERSION, GL_RENDERER, ...
   std::string shaderCacheDir;  // empty: no program cache
   ProgramCache programCache;
   Program lit, depth, particle, bright, blur, composite, overlay;

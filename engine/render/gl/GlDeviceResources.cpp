@@ -26,15 +26,17 @@ static_assert(sizeof(GpuVertex) == 32, "the GPU's vertex is packed tight");
 
 }  // namespace
 
+// Asked only when told: in the browser the first such query costs milliseconds of the start.
+std::string GlDevice::GlString(GLenum name) {
+  const char* s = reinterpret_cast<const char*>(glGetString(name));
+  return s ? s : "?";
+}
+
 bool GlDevice::Init(std::string& error) {
   gles = !epoxy_is_desktop_gl();
   int ver = epoxy_gl_version();
-  const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  version = v ? v : "?";
-  renderer = r ? r : "?";
   if ((gles && ver < 30) || (!gles && ver < 33)) {
-    error = "GL context too old: " + version + " (need GL 3.3 or GLES 3.0)";
+    error = "GL context too old: " + GlString(GL_VERSION) + " (need GL 3.3 or GLES 3.0)";
     return false;
   }
   programCache.Open(shaderCacheDir);

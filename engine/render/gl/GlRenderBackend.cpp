@@ -47,7 +47,7 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string& error, con
 void GlRenderBackend::SetReadableFrames(bool readable) { impl_->readableFrames = readable; }
 
 std::string GlRenderBackend::Describe() const {
-  return std::string("gl ") + (impl_->gles ? "(GLES) " : "") + impl_->version + " on " + impl_->renderer;
+  return std::string("gl ") + (impl_->gles ? "(GLES) " : "") + GlDevice::GlString(GL_VERSION) + " on " + GlDevice::GlString(GL_RENDERER);
 }
 
 const ProgramCacheStats& GlRenderBackend::ShaderCacheStats() const { return impl_->programCache.Stats(); }
