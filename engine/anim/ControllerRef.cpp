@@ -1,5 +1,8 @@
 #include "engine/anim/ControllerRef.h"
 
+#include <mutex>
+#include <vector>
+
 #include "engine/core/JsonPointer.h"
 
 #include "engine/anim/AnimationSystem.h"
@@ -10,9 +13,30 @@
 
 namespace nl {
 
-namespace {
-
-}  // namespace
+InlineController ShareInlineController(const nlohmann::json& j) {
+  struct Entry {
+    size_t hash;
+    std::weak_ptr<const AnimatorController> graph;
+    std::weak_ptr<const nlohmann::json> source;
+  };
+  static std::mutex mutex;
+  static std::vector<Entry> entries;
+  const size_t hash = std::hash<nlohmann::json>{}(j);
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const Entry& e : entries) {
+      if (e.hash != hash) continue;
+      InlineController found{e.graph.lock(), e.source.lock()};
+      if (found.graph && found.source && *found.source == j) return found;
+    }
+  }
+  // Parsed outside the lock; a mistake throws before anything is kept.
+  InlineController made{ParseAnimatorController(j), std::make_shared<const nlohmann::json>(j)};
+  std::lock_guard<std::mutex> lock(mutex);
+  std::erase_if(entries, [](const Entry& e) { return e.graph.expired() || e.source.expired(); });
+  entries.push_back({hash, made.graph, made.source});
+  return made;
+}
 
 std::optional<FieldError> CheckControllerFor(const AnimatorController& ctl, Scene& scene, SceneObject& owner) {
   for (const AnimationClip& clip : ctl.clips) {

@@ -17,10 +17,18 @@ namespace nl {
 struct ControllerRef {
   std::string name;  // file name, empty when inline or unset
   std::shared_ptr<const AnimatorController> graph;
-  nlohmann::json inlineJson;  // as written, to write it back
+  std::shared_ptr<const nlohmann::json> inlineJson;  // as written, to write it back
 
   bool empty() const { return name.empty() && !graph; }
 };
+
+// An inline controller, parsed (FieldError on a mistake). Equal ones share one graph and one copy of
+// their JSON while any holder is alive: every door of a prefab writes the same controller.
+struct InlineController {
+  std::shared_ptr<const AnimatorController> graph;
+  std::shared_ptr<const nlohmann::json> source;
+};
+InlineController ShareInlineController(const nlohmann::json& j);
 
 // Loads a named controller through the scene's AnimationSystem and checks it against `owner`.
 std::optional<FieldError> ResolveController(ControllerRef& ref, Scene& scene, SceneObject& owner);
@@ -40,12 +48,13 @@ struct FieldTraits<ControllerRef> {
       return;
     }
     if (!j.is_object()) throw FieldError{"", Expected()};
-    r.graph = ParseAnimatorController(j);
-    r.inlineJson = j;
+    InlineController shared = ShareInlineController(j);
+    r.graph = std::move(shared.graph);
+    r.inlineJson = std::move(shared.source);
   }
   static nlohmann::json Write(const ControllerRef& r) {
     if (!r.name.empty()) return r.name;
-    return r.graph ? r.inlineJson : nlohmann::json(nullptr);
+    return r.graph && r.inlineJson ? *r.inlineJson : nlohmann::json(nullptr);
   }
   static std::optional<FieldError> Resolve(ControllerRef& r, Scene& s, SceneObject& owner) {
     return ResolveController(r, s, owner);

@@ -121,6 +121,31 @@ TEST_F(AnimatorTest, ADoorOpensHaltsHoldingItsPoseAndClosesWhenEnabledAgain) {
   EXPECT_NEAR(LeafYaw(), 0, 1e-3f);
 }
 
+// Every door of a prefab writes the same controller: equal ones share one graph and its JSON, and each
+// door still plays on its own; a different one is not taken for it, and a dump writes each back.
+TEST_F(AnimatorTest, EqualInlineControllersShareOneGraphAndStillPlayApart) {
+  std::string other = kDoor;
+  other.replace(other.find("[1, 0, 90, 0]"), 13, "[1, 0, 60, 0]");
+  auto door = [](const char* name, const std::string& controller) {
+    return std::string(R"({"name": ")") + name + R"(", "components": {"Animator": {"controller": )" + controller +
+           R"(}, "Hinge": {}}, "children": [{"name": "Leaf"}]})";
+  };
+  Load("[" + door("A", kDoor) + "," + door("B", kDoor) + "," + door("C", other) + "]");
+  std::vector<Animator*> anims;
+  for (SceneObject* o : scene.Roots()) anims.push_back(o->GetComponent<Animator>());
+  ASSERT_EQ(anims.size(), 3u);
+  EXPECT_EQ(anims[0]->controller.graph, anims[1]->controller.graph);
+  EXPECT_EQ(anims[0]->controller.inlineJson, anims[1]->controller.inlineJson);
+  EXPECT_NE(anims[0]->controller.graph, anims[2]->controller.graph);
+  EXPECT_EQ(FieldTraits<ControllerRef>::Write(anims[0]->controller), Json::parse(kDoor));
+  EXPECT_EQ(FieldTraits<ControllerRef>::Write(anims[2]->controller), Json::parse(other));
+
+  anims[0]->SetTrigger("OpenDoor");
+  Run(0.5f);
+  EXPECT_EQ(anims[0]->CurrentState(), "Opening");
+  EXPECT_EQ(anims[1]->CurrentState(), "Closed");
+}
+
 TEST_F(AnimatorTest, EventsFireOnceAtTheirTimeAndOncePerPassOfALoop) {
   Load(R"([{"name": "Clock", "components": {"Hinge": {}, "Animator": {"controller": {
       "clips": {"Tick": {"loop": true, "length": 1,
