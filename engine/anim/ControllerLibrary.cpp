@@ -1,12 +1,11 @@
 #include "engine/core/AssetPath.h"
+#include "engine/core/FileBytes.h"
 
 #include "engine/core/JsonRead.h"
 #include "engine/anim/ControllerLibrary.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/FieldTraits.h"
 
@@ -27,12 +26,10 @@ std::shared_ptr<const AnimatorController> ControllerLibrary::Load(const std::str
     if (error) *error = msg;
     return nullptr;
   };
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail(file + ": cannot open \"" + path.string() + "\"");
-  std::stringstream ss;
-  ss << in.rdbuf();
+  std::optional<std::string> text = ReadFileBytes(path.string());
+  if (!text) return fail(file + ": cannot open \"" + path.string() + "\"");
   nlohmann::json doc;
-  if (auto err = ParseJson(ss.str(), file, doc)) return fail(*err);
+  if (auto err = ParseJson(*text, file, doc)) return fail(*err);
   try {
     auto ctl = ParseAnimatorController(doc);
     cache_[name] = ctl;

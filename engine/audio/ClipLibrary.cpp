@@ -1,4 +1,5 @@
 #include "engine/core/AssetPath.h"
+#include "engine/core/FileBytes.h"
 
 #include "engine/core/JsonRead.h"
 #include "engine/audio/ClipLibrary.h"
@@ -7,9 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/audio/ClipSynth.h"
 #include "engine/audio/WavFile.h"
@@ -23,12 +22,10 @@ std::string DefaultClipsFile() {
 }
 
 std::optional<std::string> ClipLibrary::LoadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::optional<std::string> text = ReadFileBytes(path);
   fs::path p(path);
-  if (!in) return p.filename().string() + ": cannot open \"" + path + "\"";
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return LoadText(ss.str(), p.filename().string(), p.parent_path().string());
+  if (!text) return p.filename().string() + ": cannot open \"" + path + "\"";
+  return LoadText(*text, p.filename().string(), p.parent_path().string());
 }
 
 ClipLibrary::ClipLibrary(ClipLibrary&& o) noexcept {

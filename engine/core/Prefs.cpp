@@ -1,4 +1,5 @@
 #include "engine/core/Prefs.h"
+#include "engine/core/FileBytes.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,9 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "engine/core/JsonRead.h"
 
@@ -172,11 +171,8 @@ bool Prefs::Open(const std::string& file) {
   dirty_ = false;
   std::error_code ec;
   if (!fs::exists(file_, ec)) return true;
-  std::ifstream in(file_, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
   json probe;
-  const std::string text = ss.str();
+  const std::string text = ReadFileBytes(file_).value_or("");  // unreadable reads as damaged: kept aside
   // A file that is not a JSON object at all holds nothing to save: keep it aside for whoever wants it.
   bool whole = !ParseJson(text, file_, probe) && probe.is_object();
   if (!whole) {

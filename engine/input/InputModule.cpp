@@ -1,7 +1,6 @@
 #include "engine/input/InputModule.h"
+#include "engine/core/FileBytes.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -34,12 +33,10 @@ SdlInputBackend* SdlBackendOf(Scene& scene) {
 }
 
 std::optional<std::string> LoadInputScript(Scene& scene, const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return path + ": cannot read the input script";
-  std::stringstream text;
-  text << in.rdbuf();
+  std::optional<std::string> text = ReadFileBytes(path);
+  if (!text) return path + ": cannot read the input script";
   InputScript script;
-  if (auto err = ParseInputScript(text.str(), path, script)) return err;
+  if (auto err = ParseInputScript(*text, path, script)) return err;
   Input* input = scene.Get<Input>();
   if (!input) return path + ": the scene has no input subsystem to replay the script";
   input->PlayScript(std::make_unique<InputScriptPlayer>(std::move(script)));

@@ -1,4 +1,5 @@
 #include "engine/level/LevelLoader.h"
+#include "engine/core/FileBytes.h"
 
 #include "engine/core/JsonPointer.h"
 #include "engine/core/JsonRead.h"
@@ -11,7 +12,6 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <map>
 #include <memory>
@@ -66,27 +66,12 @@ struct ParsedFile {
   Json doc;
 };
 
-// A whole open file's bytes in one read: streaming it into a string stream copies it a character at a
-// time (a tenth of the house's parse in the browser).
-std::string ReadAll(std::ifstream& in) {
-  std::string text;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (size > 0) {
-    text.resize(static_cast<size_t>(size));
-    in.read(text.data(), size);
-    text.resize(static_cast<size_t>(in.gcount()));
-  }
-  return text;
-}
-
 ParsedFile ReadAndParse(const fs::path& p) {
   ParsedFile r;
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return r;
+  std::optional<std::string> text = ReadFileBytes(p.string());
+  if (!text) return r;
   r.opened = true;
-  r.error = ParseLevelJson(ReadAll(in), p.filename().string(), r.doc);
+  r.error = ParseLevelJson(*text, p.filename().string(), r.doc);
   return r;
 }
 
@@ -558,10 +543,10 @@ class Session {
 
 std::optional<std::string> LevelLoader::LoadFile(const std::string& path) {
   std::error_code ec;
-  std::ifstream in(path, std::ios::binary);
-  if (!in || !fs::is_regular_file(path, ec)) return fs::path(path).filename().string() + ": cannot open \"" + path + "\"";
+  std::optional<std::string> text = fs::is_regular_file(path, ec) ? ReadFileBytes(path) : std::nullopt;
+  if (!text) return fs::path(path).filename().string() + ": cannot open \"" + path + "\"";
   fs::path p(path);
-  return Load(ReadAll(in), p.filename().string(), p.parent_path().string(), path);
+  return Load(*text, p.filename().string(), p.parent_path().string(), path);
 }
 
 std::optional<std::string> LevelLoader::LoadText(const std::string& text, const std::string& name,

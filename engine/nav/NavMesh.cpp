@@ -1,11 +1,11 @@
 #include "engine/nav/NavMesh.h"
+#include "engine/core/FileBytes.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -92,10 +92,9 @@ std::string ReadBaked(const std::string& path, uint64_t inputHash, std::vector<u
   std::error_code ec;
   if (!fs::exists(path, ec)) return "missing";
   if (!fs::is_regular_file(path, ec)) return "not a file";
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return "cannot be read";
-  if (auto why = DecodeBakedNav(bytes, inputHash, payload)) return *why;
+  std::optional<std::string> bytes = ReadFileBytes(path);
+  if (!bytes) return "cannot be read";
+  if (auto why = DecodeBakedNav(*bytes, inputHash, payload)) return *why;
   return "";
 }
 

@@ -1,4 +1,5 @@
 #include "engine/core/AssetPath.h"
+#include "engine/core/FileBytes.h"
 
 #include "engine/core/JsonRead.h"
 #include "engine/render/Material.h"
@@ -6,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace nl {
@@ -96,11 +96,9 @@ MaterialLibrary::MaterialLibrary() {
 }
 
 std::optional<std::string> MaterialLibrary::LoadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return path + ": cannot open the materials file";
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return LoadText(ss.str(), path);
+  std::optional<std::string> text = ReadFileBytes(path);
+  if (!text) return path + ": cannot open the materials file";
+  return LoadText(*text, path);
 }
 
 std::optional<std::string> MaterialLibrary::LoadText(const std::string& text, const std::string& fileName) {
