@@ -117,6 +117,8 @@ class RenderBackend {
   // `pixels`: RGBA rows, or one byte a texel for a coverage texture (TextureOptions::coverage), top row first.
   virtual TextureId CreateTexture(int width, int height, const uint8_t* pixels, const TextureOptions& o) = 0;
   virtual bool UpdateTexture(TextureId id, int width, int height, const uint8_t* pixels) = 0;
+  // Replaces the texels of one rectangle (`pixels` as above, `width` a row); false if it leaves the texture.
+  virtual bool UpdateTextureRegion(TextureId id, int x, int y, int width, int height, const uint8_t* pixels) = 0;
   virtual void DestroyTexture(TextureId id) = 0;
   virtual bool TextureSize(TextureId id, int& width, int& height) const = 0;
   virtual void DrawTriangles2D(TextureId texture, const Vertex2D* vertices, size_t count, RenderStats& stats) = 0;

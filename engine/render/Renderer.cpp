@@ -475,6 +475,9 @@ TextureId Renderer::CreateTexture(int w, int h, const uint8_t* pixels, const Tex
 bool Renderer::UpdateTexture(TextureId id, int w, int h, const uint8_t* pixels) {
   return id != 0 && w > 0 && h > 0 && backend_->UpdateTexture(id, w, h, pixels);
 }
+bool Renderer::UpdateTextureRegion(TextureId id, int x, int y, int w, int h, const uint8_t* pixels) {
+  return id != 0 && w > 0 && h > 0 && backend_->UpdateTextureRegion(id, x, y, w, h, pixels);
+}
 void Renderer::DestroyTexture(TextureId id) {
   if (id) backend_->DestroyTexture(id);
 }

@@ -100,6 +100,7 @@ class Renderer : public Subsystem {
   const OverlayViewport& Viewport() const { return overlayViewport_; }
   TextureId CreateTexture(int width, int height, const uint8_t* pixels, const TextureOptions& options = {});
   bool UpdateTexture(TextureId id, int width, int height, const uint8_t* pixels);
+  bool UpdateTextureRegion(TextureId id, int x, int y, int width, int height, const uint8_t* pixels);
   void DestroyTexture(TextureId id);
   bool TextureSize(TextureId id, int& width, int& height) const;
   // Only inside an overlay pass. Each call is one draw call.

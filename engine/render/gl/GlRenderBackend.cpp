@@ -204,6 +204,18 @@ bool GlRenderBackend::UpdateTexture(TextureId id, int width, int height, const u
   return true;
 }
 
+bool GlRenderBackend::UpdateTextureRegion(TextureId id, int x, int y, int width, int height, const uint8_t* pixels) {
+  GlDevice& d = *impl_;
+  auto it = d.textures.find(id);
+  if (it == d.textures.end() || x < 0 || y < 0 || x + width > it->second.width || y + height > it->second.height)
+    return false;
+  glBindTexture(GL_TEXTURE_2D, it->second.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, it->second.coverage ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return true;
+}
+
 void GlRenderBackend::DestroyTexture(TextureId id) {
   GlDevice& d = *impl_;
   auto it = d.textures.find(id);

@@ -40,6 +40,7 @@ class GlRenderBackend : public RenderBackend {
 
   TextureId CreateTexture(int width, int height, const uint8_t* pixels, const TextureOptions& o) override;
   bool UpdateTexture(TextureId id, int width, int height, const uint8_t* pixels) override;
+  bool UpdateTextureRegion(TextureId id, int x, int y, int width, int height, const uint8_t* pixels) override;
   void DestroyTexture(TextureId id) override;
   bool TextureSize(TextureId id, int& width, int& height) const override;
   void DrawTriangles2D(TextureId texture, const Vertex2D* vertices, size_t count, RenderStats& stats) override;

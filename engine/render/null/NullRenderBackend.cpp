@@ -46,6 +46,11 @@ bool NullRenderBackend::UpdateTexture(TextureId id, int width, int height, const
   return true;
 }
 
+bool NullRenderBackend::UpdateTextureRegion(TextureId id, int x, int y, int width, int height, const uint8_t*) {
+  auto it = textures_.find(id);
+  return it != textures_.end() && x >= 0 && y >= 0 && x + width <= it->second.width && y + height <= it->second.height;
+}
+
 bool NullRenderBackend::TextureSize(TextureId id, int& width, int& height) const {
   auto it = textures_.find(id);
   if (it == textures_.end()) return false;

@@ -20,6 +20,7 @@ class NullRenderBackend : public RenderBackend {
 
   TextureId CreateTexture(int width, int height, const uint8_t* pixels, const TextureOptions& o) override;
   bool UpdateTexture(TextureId id, int width, int height, const uint8_t* pixels) override;
+  bool UpdateTextureRegion(TextureId id, int x, int y, int width, int height, const uint8_t* pixels) override;
   void DestroyTexture(TextureId id) override { textures_.erase(id); }
   bool TextureSize(TextureId id, int& width, int& height) const override;
   void DrawTriangles2D(TextureId texture, const Vertex2D* vertices, size_t count, RenderStats& stats) override;

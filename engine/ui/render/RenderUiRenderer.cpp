@@ -29,20 +29,15 @@ void RenderUiRenderer::Shutdown() {
   renderer_ = nullptr;
 }
 
-RenderUiRenderer::AtlasPixels RenderUiRenderer::MakeAtlas() {
+RenderUiRenderer::AtlasLayout RenderUiRenderer::MakeAtlas() {
   // Cells of each sprite plus a 2-pixel gutter that repeats its edge, so filtering never bleeds. The
   // width is not a power of two, like the texts' textures: a software driver (llvmpipe) compiles its
   // drawing code per kind of texture, and one kind less took 60 ms off a first start's first frame.
-  constexpr int kWidth = 1020, kGutter = 2;
-  struct Placed {
-    const SpriteInfo* info;
-    SpriteBitmap bm;
-    int x, y;
-  };
-  std::vector<Placed> placed;
+  constexpr int kWidth = 1020;
+  AtlasLayout a;
   int x = 0, y = 0, rowHeight = 0;
   auto place = [&](int size) {
-    int cell = size + 2 * kGutter;
+    int cell = size + 2 * kAtlasGutter;
     if (x + cell > kWidth) {
       x = 0;
       y += rowHeight;
@@ -55,41 +50,58 @@ RenderUiRenderer::AtlasPixels RenderUiRenderer::MakeAtlas() {
   };
   int whiteX = place(4), whiteY = y;
   for (const SpriteInfo& info : BuiltInSprites()) {
-    int px = place(info.size);
-    placed.push_back({&info, RasterizeSprite(info.name), px, y});
+    Sprite s;
+    s.info = &info;
+    s.x = place(info.size);
+    s.y = y;
+    a.sprites[info.name] = s;
   }
-  AtlasPixels a;
   a.width = kWidth;
   a.height = y + rowHeight;
   a.coverage.assign(static_cast<size_t>(kWidth) * static_cast<size_t>(a.height), 0);
-  auto put = [&](int px, int py, uint8_t alpha) { a.coverage[static_cast<size_t>(py) * kWidth + static_cast<size_t>(px)] = alpha; };
   for (int j = 0; j < 8; ++j)
-    for (int i = 0; i < 8; ++i) put(whiteX + i, whiteY + j, 255);
+    for (int i = 0; i < 8; ++i) a.coverage[static_cast<size_t>(whiteY + j) * kWidth + static_cast<size_t>(whiteX + i)] = 255;
   float fw = static_cast<float>(kWidth), fh = static_cast<float>(a.height);
   float wu = (static_cast<float>(whiteX) + 4) / fw, wv = (static_cast<float>(whiteY) + 4) / fh;
   a.white = {wu, wv, wu, wv};
-  for (const Placed& p : placed) {
-    int n = p.info->size;
-    for (int j = -kGutter; j < n + kGutter; ++j)
-      for (int i = -kGutter; i < n + kGutter; ++i) {
-        int sx = std::clamp(i, 0, n - 1), sy = std::clamp(j, 0, n - 1);
-        // Bitmaps start at the bottom row, the atlas at the top.
-        put(p.x + kGutter + i, p.y + kGutter + (n - 1 - j), p.bm.At(sx, sy));
-      }
-    Sprite s;
-    s.uv = {(static_cast<float>(p.x + kGutter)) / fw, static_cast<float>(p.y + kGutter) / fh,
-            static_cast<float>(p.x + kGutter + n) / fw, static_cast<float>(p.y + kGutter + n) / fh};
-    s.uvBorder = std::min(0.5f, p.info->border / static_cast<float>(n));
-    a.sprites[p.info->name] = s;
+  for (auto& [name, s] : a.sprites) {
+    const int n = s.info->size, g = kAtlasGutter;
+    s.uv = {static_cast<float>(s.x + g) / fw, static_cast<float>(s.y + g) / fh, static_cast<float>(s.x + g + n) / fw,
+            static_cast<float>(s.y + g + n) / fh};
+    s.uvBorder = std::min(0.5f, s.info->border / static_cast<float>(n));
   }
   return a;
 }
 
+std::vector<uint8_t> RenderUiRenderer::SpriteCell(const SpriteInfo& info) {
+  const SpriteBitmap bm = RasterizeSprite(info.name);
+  const int n = info.size, g = kAtlasGutter, c = n + 2 * g;
+  std::vector<uint8_t> cell(static_cast<size_t>(c) * static_cast<size_t>(c));
+  for (int j = -g; j < n + g; ++j)
+    for (int i = -g; i < n + g; ++i) {
+      int sx = std::clamp(i, 0, n - 1), sy = std::clamp(j, 0, n - 1);
+      // Bitmaps start at the bottom row, the atlas at the top.
+      cell[static_cast<size_t>(g + n - 1 - j) * c + static_cast<size_t>(g + i)] = bm.At(sx, sy);
+    }
+  return cell;
+}
+
 void RenderUiRenderer::BuildAtlas(Renderer& r) {
-  AtlasPixels a = MakeAtlas();
+  AtlasLayout a = MakeAtlas();
   atlas_ = r.CreateTexture(a.width, a.height, a.coverage.data(), {.coverage = true});
   white_ = a.white;
   sprites_ = std::move(a.sprites);
+}
+
+void RenderUiRenderer::DrawSprites(Renderer& r, const UiDrawList& list) {
+  for (const UiDrawCommand& cmd : list) {
+    if (cmd.kind != UiDrawCommand::Kind::Image || cmd.sprite.empty()) continue;
+    auto s = sprites_.find(cmd.sprite);
+    if (s == sprites_.end() || s->second.drawn) continue;
+    const int c = s->second.info->size + 2 * kAtlasGutter;
+    r.UpdateTextureRegion(atlas_, s->second.x, s->second.y, c, c, SpriteCell(*s->second.info).data());
+    s->second.drawn = true;
+  }
 }
 
 TextureId RenderUiRenderer::TextTexture(Renderer& r, Fonts& fonts, const TextKey& key) {
@@ -135,6 +147,7 @@ void RenderUiRenderer::DrawOverlay(Renderer& r, const OverlayViewport&) {
   if (!ui_) return;
   if (!atlas_) BuildAtlas(r);
   const UiDrawList& list = ui_->BuildDrawList();
+  DrawSprites(r, list);
   std::vector<UiVertex> verts;
   batch_.clear();
   for (const UiDrawCommand& cmd : list) {

@@ -34,17 +34,25 @@ class RenderUiRenderer : public UiRenderer, public RenderOverlay {
   struct Sprite {
     UvRect uv;
     float uvBorder = 0;
+    const SpriteInfo* info = nullptr;
+    int x = 0, y = 0;         // its cell in the atlas, gutter included
+    bool drawn = false;       // rasterised into its cell yet
   };
-  // The built-in sprites' atlas, made when the first frame draws the UI (about 5 ms: the shapes fill
-  // whole the blocks far from their edges).
-  struct AtlasPixels {
+  // The built-in sprites' atlas: its layout and its plain white texels when the first frame draws the
+  // UI, each sprite's shape when a frame first draws it (the menu's first frame needs a fifth of them;
+  // rasterising all took about 7 ms of it).
+  struct AtlasLayout {
     int width = 0, height = 0;
-    std::vector<uint8_t> coverage;  // a byte a pixel (TextureOptions::coverage), top row first
+    std::vector<uint8_t> coverage;  // a byte a pixel (TextureOptions::coverage), top row first: the white block
     UvRect white;
     std::map<std::string, Sprite> sprites;
   };
-  static AtlasPixels MakeAtlas();
+  static constexpr int kAtlasGutter = 2;
+  static AtlasLayout MakeAtlas();
+  // A sprite's cell: the shape plus a gutter that repeats its edge, top row first.
+  static std::vector<uint8_t> SpriteCell(const SpriteInfo& info);
   void BuildAtlas(Renderer& r);
+  void DrawSprites(Renderer& r, const UiDrawList& list);
   TextureId TextTexture(Renderer& r, Fonts& fonts, const TextKey& key);
   void Flush(Renderer& r);
 

@@ -103,6 +103,23 @@ TEST_F(UiDrawingTest, LayersAppearInTheFinalImageWithFillsSlicesAndText) {
   EXPECT_GT(right, 50);
 }
 
+// The atlas holds a sprite's shape from the first frame that draws it: one first shown in a later frame
+// is drawn from its own shape too (the circle leaves its square's corners to the background).
+TEST_F(UiDrawingTest, ASpriteFirstShownInALaterFrameIsDrawnFromItsShape) {
+  Build(PlatformMode::Offscreen, RenderBackendKind::Auto);
+  if (!platform->HasGlContext()) GTEST_SKIP() << "no offscreen GL context on this machine";
+  loop.RunFrame(1.0f / 60);
+  ASSERT_TRUE(Read());
+  EXPECT_GT(Pixel(27, 27)[0], 200) << "the plain red square reaches its corner";
+  scene.Find("Red")->GetComponent<Image>()->sprite = Sprite{"circle"};
+  loop.RunFrame(1.0f / 60);
+  ASSERT_TRUE(Read());
+  EXPECT_GT(Pixel(50, 50)[0], 200) << "the circle's middle";
+  EXPECT_LT(Pixel(50, 50)[1], 40);
+  EXPECT_LT(Pixel(27, 27)[0], 40) << "outside the circle, inside its square";
+  EXPECT_GT(Pixel(50, 73)[0], 200) << "inside, near its top edge";
+}
+
 TEST_F(UiDrawingTest, TheNullRendererCountsBatchedOverlayDrawCalls) {
   Build(PlatformMode::Null, RenderBackendKind::Null);
   loop.RunFrame(1.0f / 60);
