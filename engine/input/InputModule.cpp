@@ -1,7 +1,6 @@
 #include "engine/input/InputModule.h"
 #include "engine/core/FileBytes.h"
 
-
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/input/scripted/InputScript.h"

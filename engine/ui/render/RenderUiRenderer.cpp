@@ -93,15 +93,10 @@ void RenderUiRenderer::BuildAtlas(Renderer& r) {
   sprites_ = std::move(a.sprites);
 }
 
-void RenderUiRenderer::DrawSprites(Renderer& r, const UiDrawList& list) {
-  for (const UiDrawCommand& cmd : list) {
-    if (cmd.kind != UiDrawCommand::Kind::Image || cmd.sprite.empty()) continue;
-    auto s = sprites_.find(cmd.sprite);
-    if (s == sprites_.end() || s->second.drawn) continue;
-    const int c = s->second.info->size + 2 * kAtlasGutter;
-    r.UpdateTextureRegion(atlas_, s->second.x, s->second.y, c, c, SpriteCell(*s->second.info).data());
-    s->second.drawn = true;
-  }
+void RenderUiRenderer::RasterizeIntoAtlas(Renderer& r, Sprite& s) {
+  const int c = s.info->size + 2 * kAtlasGutter;
+  r.UpdateTextureRegion(atlas_, s.x, s.y, c, c, SpriteCell(*s.info).data());
+  s.drawn = true;
 }
 
 TextureId RenderUiRenderer::TextTexture(Renderer& r, Fonts& fonts, const TextKey& key) {
@@ -147,7 +142,6 @@ void RenderUiRenderer::DrawOverlay(Renderer& r, const OverlayViewport&) {
   if (!ui_) return;
   if (!atlas_) BuildAtlas(r);
   const UiDrawList& list = ui_->BuildDrawList();
-  DrawSprites(r, list);
   std::vector<UiVertex> verts;
   batch_.clear();
   for (const UiDrawCommand& cmd : list) {
@@ -161,6 +155,7 @@ void RenderUiRenderer::DrawOverlay(Renderer& r, const OverlayViewport&) {
     } else if (cmd.kind == UiDrawCommand::Kind::Image && !cmd.sprite.empty()) {
       auto s = sprites_.find(cmd.sprite);
       if (s != sprites_.end()) {
+        if (!s->second.drawn) RasterizeIntoAtlas(r, s->second);  // before the batch using it is flushed
         uv = s->second.uv;
         uvBorder = s->second.uvBorder;
       }

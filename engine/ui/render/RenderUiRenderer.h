@@ -52,7 +52,7 @@ class RenderUiRenderer : public UiRenderer, public RenderOverlay {
   // A sprite's cell: the shape plus a gutter that repeats its edge, top row first.
   static std::vector<uint8_t> SpriteCell(const SpriteInfo& info);
   void BuildAtlas(Renderer& r);
-  void DrawSprites(Renderer& r, const UiDrawList& list);
+  void RasterizeIntoAtlas(Renderer& r, Sprite& s);  // its shape into its cell, the first time it is drawn
   TextureId TextTexture(Renderer& r, Fonts& fonts, const TextKey& key);
   void Flush(Renderer& r);
 
